@@ -1,0 +1,33 @@
+#include "engine/app/AssetsLocation.h"
+
+#include <system_error>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+bool HoldsAssets(const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / "scenes.json", error);
+}
+} // namespace
+
+std::optional<std::filesystem::path> FindAssets(const std::filesystem::path& given,
+                                                const std::filesystem::path& executable) {
+    if (!given.empty())
+        return HoldsAssets(given) ? std::optional(given) : std::nullopt;
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::weakly_canonical(executable, error);
+    const std::filesystem::path exeDir = exe.parent_path();
+    const std::vector<std::filesystem::path> candidates = {
+        exeDir / "assets",
+        exeDir.parent_path() / "share" / "prairie" / "assets",
+        std::filesystem::path(PRAIRIE_SOURCE_ASSETS),
+    };
+    for (const auto& candidate : candidates)
+        if (HoldsAssets(candidate))
+            return candidate;
+    return std::nullopt;
+}
+
+} // namespace Engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Result.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace Engine {
+
+class Scene;
+class SceneObject;
+class TypeRegistry;
+
+// Loads the game's data files from the assets folder, caching each by (type, path). JSON data assets
+// of registered types, templates and scenes come built in; other kinds (sounds, say) register a loader.
+class AssetDatabase {
+public:
+    using Loader = std::function<Result<std::shared_ptr<void>>(
+        const std::filesystem::path& file, const std::string& path, AssetDatabase& assets)>;
+
+    AssetDatabase(std::filesystem::path root, TypeRegistry& types);
+    ~AssetDatabase();
+
+    const std::filesystem::path& Root() const { return _root; }
+    TypeRegistry& Types() const { return _types; }
+
+    template <class A>
+    void
+    RegisterLoader(std::function<Result<std::shared_ptr<A>>(const std::filesystem::path& file,
+                                                            const std::string& path, AssetDatabase& assets)>
+                       loader) {
+        _loaders[typeid(A)] = [loader](const std::filesystem::path& file, const std::string& path,
+                                       AssetDatabase& assets) -> Result<std::shared_ptr<void>> {
+            Result<std::shared_ptr<A>> loaded = loader(file, path, assets);
+            if (!loaded)
+                return loaded.GetError();
+            return std::static_pointer_cast<void>(loaded.Value());
+        };
+    }
+
+    template <class A> Result<std::shared_ptr<A>> Load(const std::string& path) {
+        Result<std::shared_ptr<void>> loaded = Load(typeid(A), path);
+        if (!loaded)
+            return loaded.GetError();
+        return std::static_pointer_cast<A>(loaded.Value());
+    }
+    Result<std::shared_ptr<void>> Load(std::type_index type, const std::string& path);
+
+    // The build's list of scenes (scenes.json): asset paths in build order.
+    Result<std::vector<std::string>> SceneList();
+    // Builds the objects of the scene file at `path` for `scene`, detached: the caller attaches them
+    // once the old scene is gone. All of them, or nothing and an error.
+    Result<std::vector<std::shared_ptr<SceneObject>>> BuildScene(const std::string& path, Scene& scene);
+
+    // Forgets cached assets (a test may rewrite files between loads).
+    void ClearCache();
+
+private:
+    std::filesystem::path _root;
+    TypeRegistry& _types;
+    std::map<std::type_index, Loader> _loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> _cache;
+    std::vector<std::string> _loading;
+};
+
+} // namespace Engine

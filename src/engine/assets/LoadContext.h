@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Result.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace Engine {
+
+class SceneObject;
+
+// What a field reader may ask of the loader while one file is read.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+
+    // An error at the value being read (the loader knows the file and the JSON pointer).
+    virtual Error MakeError(const std::string& message) const = 0;
+    // Resolves an object path relative to the object being built once the whole file has been read,
+    // then hands the object found (nullptr for a null path) to `bind`.
+    virtual void DeferObjectRef(const std::string& path, std::function<Status(SceneObject*)> bind) = 0;
+    // Loads an asset of the given type from a path relative to the assets folder (cached).
+    virtual Result<std::shared_ptr<void>> LoadAsset(std::type_index type, const std::string& path) = 0;
+
+    template <class A> Result<std::shared_ptr<A>> Load(const std::string& path) {
+        Result<std::shared_ptr<void>> loaded = LoadAsset(typeid(A), path);
+        if (!loaded)
+            return loaded.GetError();
+        return std::static_pointer_cast<A>(loaded.Value());
+    }
+};
+
+} // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Result.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class AssetDatabase;
+class Scene;
+class SceneNode;
+class SceneObject;
+struct ObjectDesc;
+
+// An object tree to clone into a scene: read from a template file, or built by code (tests).
+// References inside a clone point into the clone.
+class Template {
+public:
+    // A template read from a file; `desc` is the parsed and checked tree.
+    Template(std::string path, std::shared_ptr<const ObjectDesc> desc, AssetDatabase& assets);
+    // A template whose clones are made by `build` (which returns a detached subtree).
+    explicit Template(std::function<std::shared_ptr<SceneObject>(Scene&)> build, std::string name = "built");
+
+    const std::string& Path() const { return _path; }
+    const ObjectDesc* Desc() const { return _desc.get(); }
+
+    // Clones the template into `scene` under `parent` (top level when nullptr), with the template's own
+    // placement. Nothing is added when the clone cannot be built.
+    Result<SceneObject*> Instantiate(Scene& scene, SceneNode* parent = nullptr) const;
+
+private:
+    std::string _path;
+    std::shared_ptr<const ObjectDesc> _desc;
+    AssetDatabase* _assets = nullptr;
+    std::function<std::shared_ptr<SceneObject>(Scene&)> _build;
+};
+
+} // namespace Engine

@@ -1,0 +1,193 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+Scene::Scene(Services& services, int buildIndex) : _services(services), _buildIndex(buildIndex) {}
+
+Scene::~Scene() {
+    Clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneNode* parent) {
+    return Attach(CreateDetached(std::move(name)), parent);
+}
+
+std::shared_ptr<SceneObject> Scene::CreateDetached(std::string name) {
+    return std::make_shared<SceneObject>(*this, std::move(name));
+}
+
+SceneObject& Scene::Attach(const std::shared_ptr<SceneObject>& root, SceneNode* parent) {
+    if (parent) {
+        root->Node().SetParent(parent, false);
+    } else {
+        _roots.push_back(root);
+        root->_inRoots = true;
+    }
+    MakeLive(*root);
+    return *root;
+}
+
+SceneObject* Scene::FindRoot(const std::string& name) const {
+    for (const auto& root : _roots)
+        if (root->Name() == name)
+            return root.get();
+    return nullptr;
+}
+
+void Scene::MakeLive(SceneObject& root) {
+    // Every behaviour of the subtree is created before any is activated, so that a behaviour may
+    // look at its siblings when it is switched on.
+    std::vector<SceneObject*> objects;
+    root.VisitSubtree(true, [&](const SceneObject& object) {
+        objects.push_back(const_cast<SceneObject*>(&object));
+        return true;
+    });
+    for (SceneObject* object : objects)
+        object->_live = true;
+    for (SceneObject* object : objects) {
+        // Behaviours added by a creation hook register themselves through Attach.
+        for (size_t i = 0; i < object->_behaviours.size(); ++i)
+            if (!object->_behaviours[i]->_created)
+                RegisterBehaviour(*object->_behaviours[i]);
+    }
+}
+
+void Scene::RegisterBehaviour(Behaviour& behaviour) {
+    behaviour._created = true;
+    _behaviours.push_back(behaviour.weak_from_this());
+    _hasUnbegun = true;
+    behaviour.EngineCreated();
+    if (!behaviour._removed && behaviour.Object().ActiveInScene()) {
+        behaviour._active = true;
+        behaviour.EngineActivated();
+    }
+}
+
+void Scene::UpdateActivation(SceneObject& root) {
+    auto update = [](SceneObject& object, bool active, auto& self) -> void {
+        for (size_t i = 0; i < object._behaviours.size(); ++i) {
+            Behaviour& behaviour = *object._behaviours[i];
+            if (!behaviour._created || behaviour._removed || behaviour._active == active)
+                continue;
+            behaviour._active = active;
+            if (active)
+                behaviour.EngineActivated();
+            else
+                behaviour.EngineDeactivated();
+        }
+        for (size_t i = 0; i < object.Node().ChildCount(); ++i) {
+            SceneObject& child = object.Node().ChildObject(i);
+            self(child, active && child.ActiveSelf(), self);
+        }
+    };
+    update(root, root.ActiveInScene(), update);
+}
+
+void Scene::BeginPending() {
+    if (!_hasUnbegun)
+        return;
+    bool waiting = false;
+    // Behaviours created by a begin hook begin in the same pass: the list grows while we walk it.
+    for (size_t i = 0; i < _behaviours.size(); ++i) {
+        std::shared_ptr<Behaviour> behaviour = _behaviours[i].lock();
+        if (!behaviour || behaviour->_removed || behaviour->_begun)
+            continue;
+        if (!behaviour->Object().ActiveInScene()) {
+            waiting = true;
+            continue;
+        }
+        behaviour->_begun = true;
+        behaviour->EngineBegin();
+    }
+    _hasUnbegun = waiting;
+}
+
+void Scene::CallFrame() {
+    const size_t count = _behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<Behaviour> behaviour = _behaviours[i].lock();
+        if (behaviour && behaviour->_begun && !behaviour->_removed && behaviour->Object().ActiveInScene())
+            behaviour->EngineFrame();
+    }
+}
+
+void Scene::RequestRemoval(SceneObject& object) {
+    _pendingObjectRemovals.push_back(object.weak_from_this());
+}
+
+void Scene::RequestRemoval(Behaviour& behaviour) {
+    _pendingBehaviourRemovals.push_back(behaviour.weak_from_this());
+}
+
+void Scene::NotifyRemoved(SceneObject& root) {
+    root.VisitSubtree(true, [](const SceneObject& object) {
+        for (const auto& behaviour : object._behaviours) {
+            if (behaviour->_removed)
+                continue;
+            if (behaviour->_active) {
+                behaviour->_active = false;
+                behaviour->EngineDeactivated();
+            }
+            behaviour->_removed = true;
+            if (behaviour->_created)
+                behaviour->EngineRemoved();
+        }
+        return true;
+    });
+}
+
+void Scene::ProcessRemovals() {
+    bool removedAny = false;
+    // Removal hooks may ask for more removals; those are carried out in the same pass.
+    while (!_pendingObjectRemovals.empty() || !_pendingBehaviourRemovals.empty()) {
+        std::vector<std::weak_ptr<Behaviour>> behaviours;
+        behaviours.swap(_pendingBehaviourRemovals);
+        for (const auto& weak : behaviours) {
+            std::shared_ptr<Behaviour> behaviour = weak.lock();
+            if (!behaviour || behaviour->_removed)
+                continue;
+            if (behaviour->_active) {
+                behaviour->_active = false;
+                behaviour->EngineDeactivated();
+            }
+            behaviour->_removed = true;
+            if (behaviour->_created)
+                behaviour->EngineRemoved();
+            auto& list = behaviour->Object()._behaviours;
+            list.erase(std::remove(list.begin(), list.end(), behaviour), list.end());
+            removedAny = true;
+        }
+
+        std::vector<std::weak_ptr<SceneObject>> objects;
+        objects.swap(_pendingObjectRemovals);
+        for (const auto& weak : objects) {
+            std::shared_ptr<SceneObject> object = weak.lock();
+            if (!object)
+                continue;
+            NotifyRemoved(*object);
+            if (object->Node().Parent() || object->_inRoots)
+                object->Node().DetachFromParent();
+            removedAny = true;
+        }
+    }
+    if (removedAny)
+        _behaviours.erase(std::remove_if(_behaviours.begin(), _behaviours.end(),
+                                         [](const std::weak_ptr<Behaviour>& weak) { return weak.expired(); }),
+                          _behaviours.end());
+}
+
+void Scene::Clear() {
+    if (_clearing)
+        return;
+    _clearing = true;
+    for (const auto& root : std::vector<std::shared_ptr<SceneObject>>(_roots))
+        root->Destroy();
+    ProcessRemovals();
+    _roots.clear();
+    _behaviours.clear();
+    _clearing = false;
+}
+
+} // namespace Engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct Services;
+
+// Owns every scene object of one loaded scene and drives the behaviours' begin and frame calls and
+// the end-of-frame removals.
+class Scene {
+public:
+    Scene(Services& services, int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Services& GetServices() const { return _services; }
+    int BuildIndex() const { return _buildIndex; }
+
+    // A new, empty, live object at the end of `parent`'s children (top level when nullptr).
+    SceneObject& CreateObject(std::string name, SceneNode* parent = nullptr);
+    // An object that is not part of the scene yet; loaders build whole subtrees this way and
+    // attach them only once everything is in place, so a failed load leaves nothing behind.
+    std::shared_ptr<SceneObject> CreateDetached(std::string name);
+    // Makes a detached subtree part of the scene under `parent` and tells its behaviours.
+    SceneObject& Attach(const std::shared_ptr<SceneObject>& root, SceneNode* parent = nullptr);
+
+    const std::vector<std::shared_ptr<SceneObject>>& Roots() const { return _roots; }
+    // The first top-level object of that name (inactive ones too), or nullptr.
+    SceneObject* FindRoot(const std::string& name) const;
+
+    template <class T> T* FindBehaviour(bool includeInactive = false) const {
+        for (const auto& root : _roots)
+            if (T* found = root->GetBehaviourInChildren<T>(includeInactive))
+                return found;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindBehaviours(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& root : _roots) {
+            std::vector<T*> more = root->GetBehavioursInChildren<T>(includeInactive);
+            found.insert(found.end(), more.begin(), more.end());
+        }
+        return found;
+    }
+
+    // Frame steps, called by the engine's frame loop in this order.
+    void BeginPending();
+    void CallFrame();
+    void ProcessRemovals();
+    // Removes everything now (scene unload), telling every behaviour.
+    void Clear();
+
+    // Every live behaviour in creation order (removed ones are skipped).
+    template <class Visitor> void ForEachBehaviour(Visitor&& visit) const {
+        const size_t count = _behaviours.size();
+        for (size_t i = 0; i < count; ++i)
+            if (auto behaviour = _behaviours[i].lock(); behaviour && !behaviour->IsRemoved())
+                visit(*behaviour);
+    }
+
+private:
+    friend class SceneObject;
+    friend class SceneNode;
+
+    void MakeLive(SceneObject& object);
+    void RegisterBehaviour(Behaviour& behaviour);
+    void RequestRemoval(SceneObject& object);
+    void RequestRemoval(Behaviour& behaviour);
+    void UpdateActivation(SceneObject& root);
+    void NotifyRemoved(SceneObject& object);
+
+    Services& _services;
+    int _buildIndex;
+    std::vector<std::shared_ptr<SceneObject>> _roots;
+    std::vector<std::weak_ptr<Behaviour>> _behaviours;
+    std::vector<std::weak_ptr<SceneObject>> _pendingObjectRemovals;
+    std::vector<std::weak_ptr<Behaviour>> _pendingBehaviourRemovals;
+    bool _hasUnbegun = false;
+    bool _clearing = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,73 @@
+// The command line: plays the game in a window, or headless for tests and bots.
+#include "core/GameTypes.h"
+#include "engine/app/AssetsLocation.h"
+#include "engine/app/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefsStore.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int UsageExit = 2;
+
+struct Options {
+    bool headless = false;
+    int frames = 600;
+    float dt = 1.0f / 60.0f;
+    unsigned seed = 1;
+    std::string prefs;
+    std::string assets;
+};
+
+int Run(const Options& options, const char* executable) {
+    const auto assets = Engine::FindAssets(options.assets, executable);
+    if (!assets) {
+        std::fprintf(stderr, "prairie: no assets folder found%s%s\n", options.assets.empty() ? "" : " at ",
+                     options.assets.c_str());
+        return 1;
+    }
+    Engine::EngineSettings settings;
+    settings.assets = *assets;
+    settings.prefsFile = options.prefs.empty() ? Engine::PrefsStore::DefaultFile() : options.prefs;
+    settings.seed = options.seed;
+    settings.headless = true;
+
+    Engine::Runtime engine(settings);
+    Prairie::RegisterGameTypes(engine.Types());
+    if (Engine::Status status = engine.LoadScene(0); !status) {
+        std::fprintf(stderr, "prairie: %s\n", status.GetError().ToString().c_str());
+        return 1;
+    }
+    if (!options.headless)
+        Engine::Log::Info("window mode is not available in this build; running headless");
+    for (int frame = 0; frame < options.frames; ++frame)
+        engine.Frame(options.dt);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Prairie: a rail shooter in the old west"};
+    Options options;
+    app.add_flag("--headless", options.headless, "run with no window, no sound device and no wall clock");
+    app.add_option("--frames", options.frames, "frames to step headless")->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", options.dt, "seconds per headless frame")->check(CLI::Range(0.0001f, 1.0f));
+    app.add_option("--seed", options.seed, "seed of the random source");
+    app.add_option("--prefs", options.prefs, "file of saved preferences");
+    app.add_option("--assets", options.assets, "folder of the game's assets");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s", app.help().c_str());
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "prairie: %s\n\n%s", error.what(), app.help().c_str());
+        return UsageExit;
+    }
+    return Run(options, argv[0]);
+}

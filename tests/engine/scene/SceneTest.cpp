@@ -1,0 +1,233 @@
+#include "engine/scene/Scene.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Engine::Behaviour;
+using Engine::Ref;
+using Engine::SceneObject;
+
+struct Marker : Behaviour {
+    int id = 0;
+};
+
+// Writes every lifecycle call it gets into a shared journal.
+struct Recorder : Behaviour {
+    std::vector<std::string>* journal = nullptr;
+    std::string name;
+    void Note(const std::string& what) {
+        if (journal)
+            journal->push_back(name + ":" + what);
+    }
+    void EngineCreated() override { Note("created"); }
+    void EngineActivated() override { Note("activated"); }
+    void EngineDeactivated() override { Note("deactivated"); }
+    void EngineBegin() override { Note("begin"); }
+    void EngineFrame() override { Note("frame"); }
+    void EngineRemoved() override { Note("removed"); }
+};
+
+SceneObject& Child(Engine::Scene& scene, SceneObject& parent, const std::string& name, int id) {
+    SceneObject& object = scene.CreateObject(name, &parent.Node());
+    object.AddBehaviour<Marker>().id = id;
+    return object;
+}
+
+std::vector<int> Ids(const std::vector<Marker*>& markers) {
+    std::vector<int> ids;
+    for (const Marker* marker : markers)
+        ids.push_back(marker->id);
+    return ids;
+}
+
+TEST(SceneSearch, WalksDepthFirstInOrderAndSkipsInactiveSubtrees) {
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    SceneObject& root = scene.CreateObject("Root");
+    root.AddBehaviour<Marker>().id = 0;
+    SceneObject& a = Child(scene, root, "A", 1);
+    Child(scene, a, "A1", 2);
+    SceneObject& b = Child(scene, root, "B", 3);
+    Child(scene, b, "B1", 4);
+    Child(scene, root, "C", 5);
+    b.SetActive(false);
+
+    EXPECT_EQ(Ids(root.GetBehavioursInChildren<Marker>()), (std::vector<int>{0, 1, 2, 5}));
+    EXPECT_EQ(Ids(root.GetBehavioursInChildren<Marker>(true)), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Ids(scene.FindBehaviours<Marker>()), (std::vector<int>{0, 1, 2, 5}));
+    EXPECT_EQ(root.GetBehaviourInChildren<Marker>()->id, 0);
+
+    SceneObject* b1 = root.FindByPath("B/B1");
+    ASSERT_NE(b1, nullptr);
+    EXPECT_FALSE(b1->ActiveInScene());
+    EXPECT_TRUE(b1->ActiveSelf());
+    EXPECT_EQ(b1->GetBehaviourInParents<Marker>()->id, 4);
+    EXPECT_EQ(b1->FindByPath("../../C")->Name(), "C");
+    EXPECT_EQ(b1->FindByPath("/Root/A/A1")->Name(), "A1");
+    EXPECT_EQ(b1->FindByPath("../Missing"), nullptr);
+}
+
+TEST(SceneRemoval, TakesEffectAtTheEndOfTheFrameForTheWholeSubtree) {
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    SceneObject& root = scene.CreateObject("Root");
+    SceneObject& child = Child(scene, root, "Child", 1);
+    Ref<SceneObject> rootRef = &root;
+    Ref<Engine::SceneNode> childNode = &child.Node();
+    Ref<Marker> marker = child.GetBehaviour<Marker>();
+
+    root.Destroy();
+    root.Destroy(); // asking twice is harmless
+    EXPECT_TRUE(rootRef.IsPresent());
+    EXPECT_TRUE(child.IsMarkedForRemoval());
+    EXPECT_TRUE(marker.IsPresent());
+
+    fixture.Step();
+    EXPECT_FALSE(rootRef.IsPresent());
+    EXPECT_FALSE(childNode.IsPresent());
+    EXPECT_FALSE(marker.IsPresent());
+    EXPECT_EQ(marker.Get(), nullptr);
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST(SceneLifecycle, CallsHooksInFrameOrder) {
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    std::vector<std::string> journal;
+    auto add = [&](SceneObject& object, const std::string& name) {
+        Recorder& recorder = object.AddBehaviour<Recorder>();
+        recorder.journal = &journal;
+        recorder.name = name;
+    };
+    SceneObject& first = scene.CreateObject("First");
+    add(first, "a");
+    SceneObject& second = scene.CreateObject("Second");
+    add(second, "b");
+    journal.clear();
+
+    fixture.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:begin", "b:begin", "a:frame", "b:frame"}));
+
+    journal.clear();
+    second.SetActive(false);
+    fixture.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:deactivated", "a:frame"}));
+
+    journal.clear();
+    first.Destroy();
+    fixture.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:frame", "a:deactivated", "a:removed"}));
+}
+
+TEST(SceneLifecycle, InactiveBehaviourBeginsWhenFirstActive) {
+    Testing::EngineFixture fixture;
+    std::vector<std::string> journal;
+    SceneObject& object = fixture.Scene().CreateObject("Late");
+    object.SetActive(false);
+    Recorder& recorder = object.AddBehaviour<Recorder>();
+    recorder.journal = &journal;
+    recorder.name = "r";
+    fixture.Step(3);
+    EXPECT_TRUE(journal.empty());
+    object.SetActive(true);
+    fixture.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:activated", "r:begin", "r:frame"}));
+}
+
+TEST(SceneNode, ReparentingKeepsWorldPlacement) {
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    SceneObject& parent = scene.CreateObject("Parent");
+    parent.Node().SetPosition({10, 0, 0});
+    parent.Node().SetLocalEuler({0, 90, 0});
+    SceneObject& object = scene.CreateObject("Object");
+    object.Node().SetPosition({10, 0, 5});
+
+    object.Node().SetParent(&parent.Node(), true);
+    EXPECT_NEAR(object.Node().Position().z, 5.0f, 1e-5f);
+    EXPECT_NEAR(object.Node().LocalPosition().x, -5.0f, 1e-5f);
+    EXPECT_EQ(scene.Roots().size(), 1u);
+
+    object.Node().SetParent(nullptr, true);
+    EXPECT_EQ(scene.Roots().size(), 2u);
+    EXPECT_NEAR(object.Node().LocalPosition().z, 5.0f, 1e-5f);
+}
+
+// Owns routines for the routine tests.
+struct Waiter : Behaviour {
+    std::vector<int64_t>* firedFrames = nullptr;
+    Engine::Routine WaitThenNote(float seconds) {
+        co_await Engine::WaitSeconds{seconds};
+        firedFrames->push_back(GetServices().time->Frame());
+    }
+    Engine::Routine EveryFrame(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            firedFrames->push_back(GetServices().time->Frame());
+            co_await Engine::NextFrame{};
+        }
+    }
+};
+
+TEST(Routines, WaitFiresInTheFirstFrameAtOrPastItsTime) {
+    Testing::EngineFixture fixture;
+    std::vector<int64_t> fired;
+    Waiter& waiter = fixture.Scene().CreateObject("Waiter").AddBehaviour<Waiter>();
+    waiter.firedFrames = &fired;
+    fixture.Step(); // frame 1: t = 1/60
+    waiter.StartRoutine(waiter.WaitThenNote(1.0f));
+    fixture.Step(59);
+    EXPECT_TRUE(fired.empty());
+    fixture.Step();
+    EXPECT_EQ(fired, (std::vector<int64_t>{61}));
+}
+
+TEST(Routines, FirstStepRunsInsideTheCallThenOncePerFrame) {
+    Testing::EngineFixture fixture;
+    std::vector<int64_t> fired;
+    Waiter& waiter = fixture.Scene().CreateObject("Waiter").AddBehaviour<Waiter>();
+    waiter.firedFrames = &fired;
+    fixture.Step();
+    waiter.StartRoutine(waiter.EveryFrame(3));
+    EXPECT_EQ(fired, (std::vector<int64_t>{1}));
+    fixture.Step(5);
+    EXPECT_EQ(fired, (std::vector<int64_t>{1, 2, 3}));
+}
+
+TEST(Routines, DieWithTheirOwner) {
+    Testing::EngineFixture fixture;
+    std::vector<int64_t> fired;
+    SceneObject& object = fixture.Scene().CreateObject("Waiter");
+    Waiter& waiter = object.AddBehaviour<Waiter>();
+    waiter.firedFrames = &fired;
+    waiter.StartRoutine(waiter.WaitThenNote(0.5f));
+    object.Destroy();
+    fixture.Step(60);
+    EXPECT_TRUE(fired.empty());
+    EXPECT_EQ(fixture.Services().routines->Count(), 0u);
+}
+
+TEST(MainThreadQueue, PostsFromAnotherThreadRunOnTheMainThread) {
+    Testing::EngineFixture fixture;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::thread::id> ranOn;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i)
+            fixture.Services().mainThread->Post([&] { ranOn.push_back(std::this_thread::get_id()); });
+    });
+    worker.join();
+    EXPECT_TRUE(ranOn.empty());
+    fixture.Step();
+    ASSERT_EQ(ranOn.size(), 3u);
+    for (const auto& id : ranOn)
+        EXPECT_EQ(id, mainThread);
+}
+
+} // namespace
