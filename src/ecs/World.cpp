@@ -1,0 +1,133 @@
+#include "ecs/World.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Ecs {
+
+World::~World() = default;
+
+Entity World::CreateEntity() {
+    CheckOpen("CreateEntity");
+    return EntityOf(_entities.Allocate());
+}
+
+void World::Destroy(Entity entity) {
+    CheckLive(entity, "Destroy");
+    // Each removal updates the filters of its type; the last one frees the index.
+    for (const std::unique_ptr<PoolBase>& pool : _pools) {
+        if (_entities.ComponentCount(entity._index) == 0)
+            break;
+        if (pool && pool->Has(entity._index))
+            RemoveComponent(*pool, entity);
+    }
+    if (IsLive(entity))
+        _entities.Free(entity._index);
+}
+
+bool World::IsAlive(Entity entity) const {
+    CheckOpen("IsAlive");
+    return IsLive(entity);
+}
+
+void World::Shutdown() {
+    CheckOpen("Shutdown");
+    for (auto& [key, filter] : _filters)
+        filter->Close();
+    for (const std::unique_ptr<PoolBase>& pool : _pools)
+        if (pool)
+            pool->Clear();
+    _entities.Clear();
+    _shutDown = true;
+}
+
+// Adding T can make the entity join filters that include T and leave filters that exclude it.
+void World::OnAdded(PoolBase& pool, Entity entity) {
+    _entities.AddComponent(entity._index);
+    for (Filter* filter : pool.ExcludedBy())
+        if (filter->MatchesWithout(entity._index, pool))
+            filter->Leave(entity);
+    for (Filter* filter : pool.IncludedBy())
+        if (filter->Matches(entity._index))
+            filter->Join(entity);
+}
+
+void World::RemoveComponent(PoolBase& pool, Entity entity) {
+    for (Filter* filter : pool.IncludedBy())
+        if (filter->Matches(entity._index))
+            filter->Leave(entity);
+    pool.Erase(entity._index);
+    for (Filter* filter : pool.ExcludedBy())
+        if (filter->Matches(entity._index))
+            filter->Join(entity);
+    if (_entities.RemoveComponent(entity._index) == 0)
+        _entities.Free(entity._index);
+}
+
+// Takes the components from the back of the pool, so none has to be moved.
+void World::RemoveAllOf(PoolBase& pool) {
+    while (pool.Count() > 0)
+        RemoveComponent(pool, EntityOf(pool.IndexAt(pool.Count() - 1)));
+}
+
+Filter& World::FindOrMakeFilter(std::vector<int> include, std::vector<int> exclude) {
+    for (std::vector<int>* list : {&include, &exclude}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    FilterKey key{include, exclude};
+    if (auto found = _filters.find(key); found != _filters.end())
+        return *found->second;
+
+    std::vector<PoolBase*> includePools;
+    std::vector<PoolBase*> excludePools;
+    for (int typeId : include)
+        includePools.push_back(_pools[static_cast<std::size_t>(typeId)].get());
+    for (int typeId : exclude)
+        excludePools.push_back(_pools[static_cast<std::size_t>(typeId)].get());
+    auto filter = std::unique_ptr<Filter>(new Filter(_entities, includePools, excludePools));
+    for (PoolBase* pool : includePools)
+        pool->IncludedBy().push_back(filter.get());
+    for (PoolBase* pool : excludePools)
+        pool->ExcludedBy().push_back(filter.get());
+
+    // Fill from the smallest include pool rather than from all entities.
+    const PoolBase* smallest = *std::min_element(includePools.begin(), includePools.end(),
+                                                 [](auto* a, auto* b) { return a->Count() < b->Count(); });
+    for (int slot = 0; slot < smallest->Count(); ++slot) {
+        const int32_t index = smallest->IndexAt(slot);
+        if (filter->Matches(index))
+            filter->Insert(EntityOf(index));
+    }
+    Filter& result = *filter;
+    _filters.emplace(std::move(key), std::move(filter));
+    return result;
+}
+
+void World::ThrowShutDown(std::string_view operation) const {
+    throw Error("Ecs::World::" + std::string(operation) + ": the World has been shut down");
+}
+
+void World::ThrowNotLive(Entity entity, std::string_view operation, std::string_view typeName) const {
+    CheckOpen(operation);
+    std::string what = "Ecs::World::" + std::string(operation);
+    if (!typeName.empty())
+        what += "<" + std::string(typeName) + ">";
+    what += ": ";
+    const std::string handle =
+        "entity " + std::to_string(entity._index) + " generation " + std::to_string(entity._generation);
+    if (entity._world == nullptr)
+        what += "the handle names no entity";
+    else if (entity._world != this)
+        what += handle + " belongs to another World";
+    else if (entity._index < 0 || entity._index >= _entities.Size())
+        what += handle + " was never created";
+    else if (!_entities.IsInUse(entity._index))
+        what += "stale handle, " + handle + " was destroyed (the index is free)";
+    else
+        what += "stale handle, " + handle + " was destroyed (the index is now at generation " +
+                std::to_string(_entities.GenerationOf(entity._index)) + ")";
+    throw Error(what);
+}
+
+} // namespace Ecs

@@ -1,0 +1,268 @@
+#include "EcsTestPrinting.h"
+#include "ecs/Error.h"
+#include "ecs/World.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using EcsTest::Members;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+struct Enemy {
+    int health;
+};
+struct Shooting {
+    float shootTime;
+};
+struct Ragdoll {};
+struct Damage {};
+struct Player {
+    int lives;
+};
+
+class FilterTest : public testing::Test {
+protected:
+    Ecs::Entity MakeEnemy(int health) {
+        const Ecs::Entity entity = world.CreateEntity();
+        world.GetOrAdd<Enemy>(entity).health = health;
+        return entity;
+    }
+
+    Ecs::World world;
+};
+
+TEST_F(FilterTest, SameListsShareOneFilterFilledWithTheEntitiesThatAlreadyMatch) {
+    const Ecs::Entity walker = MakeEnemy(1);
+    const Ecs::Entity shooter = MakeEnemy(2);
+    world.GetOrAdd<Shooting>(shooter);
+    const Ecs::Entity downedShooter = MakeEnemy(3);
+    world.GetOrAdd<Shooting>(downedShooter);
+    world.GetOrAdd<Ragdoll>(downedShooter);
+
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
+    Ecs::Filter& standingShooters = world.FilterFor<Enemy, Shooting>(Ecs::Exclude<Ragdoll>());
+
+    EXPECT_THAT(Members(enemies), UnorderedElementsAre(walker, shooter, downedShooter));
+    EXPECT_THAT(Members(standingShooters), ElementsAre(shooter));
+    EXPECT_EQ(&world.FilterFor<Enemy>(), &enemies);
+    Ecs::Filter& listedTheOtherWay = world.FilterFor<Shooting, Enemy>(Ecs::Exclude<Ragdoll>());
+    Ecs::Filter& allShooters = world.FilterFor<Enemy, Shooting>();
+    EXPECT_EQ(&listedTheOtherWay, &standingShooters);
+    EXPECT_NE(&allShooters, &standingShooters);
+    EXPECT_NE(&world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll>()), &enemies);
+}
+
+TEST_F(FilterTest, FollowsEveryStructuralChangeAtOnceOutsideAWalk) {
+    Ecs::Filter& standing = world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll, Damage>());
+    const Ecs::Entity first = MakeEnemy(1);
+    const Ecs::Entity second = MakeEnemy(2);
+    EXPECT_THAT(Members(standing), ElementsAre(first, second));
+
+    world.GetOrAdd<Ragdoll>(first);
+    EXPECT_THAT(Members(standing), ElementsAre(second));
+    world.GetOrAdd<Damage>(first);
+    world.Remove<Ragdoll>(first);
+    EXPECT_THAT(Members(standing), ElementsAre(second)) << "still excluded by Damage";
+    world.Remove<Damage>(first);
+    EXPECT_THAT(Members(standing), ElementsAre(second, first));
+    world.Remove<Enemy>(second);
+    EXPECT_THAT(Members(standing), ElementsAre(first));
+    world.Destroy(first);
+    EXPECT_THAT(Members(standing), IsEmpty());
+}
+
+TEST_F(FilterTest, DestroyingAnExcludedEntityLeavesNoTraceInFilters) {
+    Ecs::Filter& standing = world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll>());
+    Ecs::Filter& downed = world.FilterFor<Enemy, Ragdoll>();
+    const Ecs::Entity upright = MakeEnemy(1);
+    const Ecs::Entity fallen = MakeEnemy(2);
+    world.GetOrAdd<Ragdoll>(fallen);
+
+    world.Destroy(fallen);
+    EXPECT_THAT(Members(standing), ElementsAre(upright));
+    EXPECT_THAT(Members(downed), IsEmpty());
+}
+
+TEST_F(FilterTest, PositionZeroOfAOneEntityFilterGivesThePlayer) {
+    MakeEnemy(4);
+    const Ecs::Entity player = world.CreateEntity();
+    world.GetOrAdd<Player>(player).lives = 3;
+    Ecs::Filter& players = world.FilterFor<Player>();
+
+    ASSERT_EQ(players.Count(), 1);
+    EXPECT_EQ(players.EntityAt(0), player);
+    players.ComponentAt<Player>(0).lives = 2;
+    EXPECT_EQ(world.GetOrAdd<Player>(player).lives, 2);
+}
+
+TEST_F(FilterTest, MisreadsRaiseErrors) {
+    MakeEnemy(1);
+    Ecs::Filter& enemies = world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll>());
+    EXPECT_THROW(enemies.EntityAt(1), Ecs::Error);
+    EXPECT_THROW(enemies.ComponentAt<Enemy>(-1), Ecs::Error);
+    try {
+        enemies.ComponentAt<Ragdoll>(0);
+        FAIL() << "expected Ecs::Error";
+    } catch (const Ecs::Error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("not an include type"));
+    }
+}
+
+TEST_F(FilterTest, EntityThatStartsMatchingDuringNestedWalksJoinsWhenTheOutermostEnds) {
+    const Ecs::Entity first = MakeEnemy(1);
+    const Ecs::Entity second = MakeEnemy(2);
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
+    Ecs::Entity latecomer;
+    int outerVisits = 0;
+    int innerVisits = 0;
+
+    for (int outer : enemies) {
+        ++outerVisits;
+        for (int inner : enemies) {
+            ++innerVisits;
+            if (outer == 0 && inner == 0)
+                latecomer = MakeEnemy(3);
+        }
+        EXPECT_EQ(enemies.Count(), 2) << "the inner walk ended, but the outer one is still going";
+        EXPECT_TRUE(world.Has<Enemy>(latecomer));
+    }
+
+    EXPECT_EQ(outerVisits, 2);
+    EXPECT_EQ(innerVisits, 4);
+    EXPECT_THAT(Members(enemies), ElementsAre(first, second, latecomer));
+}
+
+TEST_F(FilterTest, ComponentRemovedDuringAWalkIsGoneAtOnceAndCannotBeReadThroughTheFilter) {
+    const Ecs::Entity untouched = MakeEnemy(1);
+    const Ecs::Entity other = world.CreateEntity();
+    world.GetOrAdd<Enemy>(other).health = 2;
+    world.GetOrAdd<Ragdoll>(other);
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
+
+    for (int position : enemies) {
+        if (enemies.EntityAt(position) != other)
+            continue;
+        world.Remove<Enemy>(other);
+        EXPECT_FALSE(world.Has<Enemy>(other));
+        EXPECT_TRUE(world.IsAlive(other));
+        EXPECT_EQ(enemies.Count(), 2);
+        try {
+            enemies.ComponentAt<Enemy>(position);
+            ADD_FAILURE() << "expected Ecs::Error";
+        } catch (const Ecs::Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("lost this component"));
+        }
+    }
+    EXPECT_THAT(Members(enemies), ElementsAre(untouched));
+}
+
+TEST_F(FilterTest, IndexReusedDuringAWalkIsNotReadAsTheDestroyedEntity) {
+    const Ecs::Entity destroyed = MakeEnemy(1);
+    const Ecs::Entity kept = MakeEnemy(2);
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
+    Ecs::Entity newcomer;
+
+    for (int position : enemies) {
+        if (enemies.EntityAt(position) != destroyed)
+            continue;
+        world.Destroy(destroyed);
+        newcomer = MakeEnemy(9);
+        ASSERT_EQ(newcomer.Index(), destroyed.Index());
+        EXPECT_EQ(enemies.EntityAt(position), destroyed);
+        try {
+            enemies.ComponentAt<Enemy>(position);
+            ADD_FAILURE() << "expected Ecs::Error";
+        } catch (const Ecs::Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("was destroyed"));
+        }
+    }
+    EXPECT_THAT(Members(enemies), UnorderedElementsAre(kept, newcomer));
+    for (int position : enemies)
+        EXPECT_EQ(enemies.ComponentAt<Enemy>(position).health, enemies.EntityAt(position) == kept ? 2 : 9);
+}
+
+// Changes held back by a walk are replayed in the order they happened.
+TEST(FilterWalk, HeldBackChangesApplyInOrder) {
+    struct Case {
+        const char* name;
+        bool shootsBefore;
+        bool shootsAfter;
+    };
+    const Case cases[] = {
+        {"joins then leaves", false, false},
+        {"leaves then joins", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ecs::World world;
+        const Ecs::Entity walked = world.CreateEntity();
+        world.GetOrAdd<Enemy>(walked);
+        world.GetOrAdd<Shooting>(walked);
+        const Ecs::Entity changed = world.CreateEntity();
+        world.GetOrAdd<Enemy>(changed);
+        if (c.shootsBefore)
+            world.GetOrAdd<Shooting>(changed);
+        Ecs::Filter& shooters = world.FilterFor<Enemy, Shooting>();
+
+        for (int position : shooters) {
+            if (position != 0)
+                continue;
+            if (c.shootsBefore) {
+                world.Remove<Shooting>(changed);
+                world.GetOrAdd<Shooting>(changed);
+            } else {
+                world.GetOrAdd<Shooting>(changed);
+                world.Remove<Shooting>(changed);
+            }
+        }
+
+        if (c.shootsAfter)
+            EXPECT_THAT(Members(shooters), UnorderedElementsAre(walked, changed));
+        else
+            EXPECT_THAT(Members(shooters), ElementsAre(walked));
+    }
+}
+
+TEST_F(FilterTest, LeavingAWalkEarlyOrByAnExceptionStillAppliesTheHeldBackChanges) {
+    MakeEnemy(1);
+    MakeEnemy(2);
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
+
+    for (int position : enemies) {
+        world.Remove<Enemy>(enemies.EntityAt(position));
+        break;
+    }
+    EXPECT_EQ(enemies.Count(), 1);
+
+    try {
+        for (int position : enemies) {
+            world.Remove<Enemy>(enemies.EntityAt(position));
+            throw std::runtime_error("leave the walk");
+        }
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(enemies.Count(), 0);
+    MakeEnemy(3);
+    EXPECT_EQ(enemies.Count(), 1) << "no walk is left open";
+}
+
+TEST_F(FilterTest, AWalkHoldsBackOnlyItsOwnFilter) {
+    MakeEnemy(1);
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
+    Ecs::Filter& downed = world.FilterFor<Enemy, Ragdoll>();
+
+    for (int position : enemies) {
+        world.GetOrAdd<Ragdoll>(enemies.EntityAt(position));
+        EXPECT_EQ(downed.Count(), 1);
+        EXPECT_EQ(&downed.ComponentAt<Ragdoll>(0), &world.GetOrAdd<Ragdoll>(enemies.EntityAt(position)));
+    }
+}
+
+} // namespace
