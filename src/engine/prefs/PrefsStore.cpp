@@ -188,7 +188,7 @@ void PrefsStore::Load() {
     if (!text && (readError == ENOENT || readError == ENOTDIR))
         return;
 
-    std::string damage = text ? ParseValues(*text, _values) : SystemError("cannot read it", readError);
+    const std::string damage = text ? ParseValues(*text, _values) : SystemError("cannot read it", readError);
     if (damage.empty())
         return;
 
