@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/app/EngineModule.h"
+#include "engine/render/FrameImage.h"
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+
+namespace Engine {
+
+class Runtime;
+class ScreenPainter;
+
+// The part of the drawable the game's picture fills (the 9:16 letterbox), pixels from the bottom-left.
+struct ViewportRect {
+    glm::ivec2 origin{0};
+    glm::ivec2 size{0};
+};
+
+// Draws the current scene each frame (Draw stage) through the current GL context: sky, lit meshes,
+// fog, blob shadows, billboards, particles, decals, then the UI and overlays, then writes requested
+// screen captures. Made by the window layer once the context exists; publishes Services::renderer and
+// Services::capture, and takes them back when it goes.
+class Renderer : public EngineModule {
+public:
+    Renderer(Runtime& runtime, glm::ivec2 drawableSize);
+    ~Renderer() override;
+
+    // The whole drawable (a resized window); the viewport is reset to fill it.
+    void SetDrawableSize(glm::ivec2 size);
+    glm::ivec2 DrawableSize() const;
+    // Where the picture goes inside the drawable; the rest is cleared to black bars.
+    void SetViewport(const ViewportRect& rect);
+    const ViewportRect& Viewport() const;
+
+    // Something drawn over everything, every frame until removed (advertisement screens, flashes).
+    // The painter works in the UI's screen pixels. Returns an id for RemoveOverlay.
+    int AddOverlay(std::function<void(ScreenPainter&)> paint);
+    void RemoveOverlay(int id);
+
+    // The frame last drawn, read back from the drawable.
+    FrameImage ReadFrame() const;
+
+    void Draw() override;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+} // namespace Engine
