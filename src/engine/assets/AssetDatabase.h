@@ -15,6 +15,7 @@ namespace Engine {
 class Scene;
 class SceneObject;
 class TypeRegistry;
+struct TypeInfo;
 
 // Loads the game's data files from the assets folder, caching each by (type, path). JSON data assets
 // of registered types, templates and scenes come built in; other kinds (sounds, say) register a loader.
@@ -50,6 +51,10 @@ public:
         return std::static_pointer_cast<A>(loaded.Value());
     }
     Result<std::shared_ptr<void>> Load(std::type_index type, const std::string& path);
+    // Loads an asset that another file names at `fromPointer`: a bad path, a missing file or a cycle
+    // is reported there; faults inside the asset's own file are reported in that file.
+    Result<std::shared_ptr<void>> LoadReferenced(std::type_index type, const std::string& path,
+                                                 const std::string& fromFile, const std::string& fromPointer);
 
     // The build's list of scenes (scenes.json): asset paths in build order.
     Result<std::vector<std::string>> SceneList();
@@ -61,6 +66,13 @@ public:
     void ClearCache();
 
 private:
+    bool CanLoad(std::type_index type) const;
+    Result<std::shared_ptr<void>> ReadAsset(std::type_index type, const std::string& path,
+                                            const std::filesystem::path& file);
+    Result<std::shared_ptr<void>> ReadTemplate(const std::string& path, const std::filesystem::path& file);
+    Result<std::shared_ptr<void>> ReadDataAsset(const TypeInfo& type, const std::string& path,
+                                                const std::filesystem::path& file);
+
     std::filesystem::path _root;
     TypeRegistry& _types;
     std::map<std::type_index, Loader> _loaders;

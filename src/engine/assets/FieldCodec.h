@@ -5,6 +5,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
+#include <cfloat>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -29,6 +31,9 @@ template <> struct FieldCodec<int> {
     static Status Read(int& out, const nlohmann::json& value, LoadContext& context) {
         if (!value.is_number_integer())
             return context.MakeError("expected an integer");
+        // Large unsigned values would wrap when read as signed, so they are checked as they are.
+        if (value.is_number_unsigned() && value.get<unsigned long long>() > INT32_MAX)
+            return context.MakeError("integer out of range");
         const auto wide = value.get<long long>();
         if (wide < INT32_MIN || wide > INT32_MAX)
             return context.MakeError("integer out of range");
@@ -41,7 +46,10 @@ template <> struct FieldCodec<float> {
     static Status Read(float& out, const nlohmann::json& value, LoadContext& context) {
         if (!value.is_number())
             return context.MakeError("expected a number");
-        out = value.get<float>();
+        const double wide = value.get<double>();
+        if (wide < -FLT_MAX || wide > FLT_MAX)
+            return context.MakeError("number out of range");
+        out = static_cast<float>(wide);
         return {};
     }
 };

@@ -12,7 +12,9 @@ Status FieldCodec<std::vector<E>>::Read(std::vector<E>& out, const nlohmann::jso
     out.clear();
     out.resize(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
+        context.PushPointer(std::to_string(i));
         Status status = FieldCodec<E>::Read(out[i], value[i], context);
+        context.PopPointer();
         if (!status)
             return status;
     }

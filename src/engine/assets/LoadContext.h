@@ -10,6 +10,7 @@
 namespace Engine {
 
 class SceneObject;
+class TypeRegistry;
 
 // What a field reader may ask of the loader while one file is read.
 class LoadContext {
@@ -18,11 +19,17 @@ public:
 
     // An error at the value being read (the loader knows the file and the JSON pointer).
     virtual Error MakeError(const std::string& message) const = 0;
+    // Narrows the JSON pointer of later errors to one element or member of the value being read;
+    // every PushPointer is matched by a PopPointer.
+    virtual void PushPointer(const std::string& /*segment*/) {}
+    virtual void PopPointer() {}
     // Resolves an object path relative to the object being built once the whole file has been read,
-    // then hands the object found (nullptr for a null path) to `bind`.
+    // then hands the object found (nullptr when nothing is there) to `bind`.
     virtual void DeferObjectRef(const std::string& path, std::function<Status(SceneObject*)> bind) = 0;
     // Loads an asset of the given type from a path relative to the assets folder (cached).
     virtual Result<std::shared_ptr<void>> LoadAsset(std::type_index type, const std::string& path) = 0;
+    // The registered types, for values that name a type or a method.
+    virtual const TypeRegistry& Types() const = 0;
 
     template <class A> Result<std::shared_ptr<A>> Load(const std::string& path) {
         Result<std::shared_ptr<void>> loaded = LoadAsset(typeid(A), path);

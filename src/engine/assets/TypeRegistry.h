@@ -40,6 +40,8 @@ struct TypeInfo {
     std::function<std::shared_ptr<Behaviour>()> createBehaviour;
     std::function<std::shared_ptr<void>()> createAsset;
     std::function<bool(const Behaviour&)> isInstance;
+    // The behaviour seen as the registered type: the address that field readers write through.
+    std::function<void*(Behaviour&)> castBehaviour;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -87,6 +89,7 @@ public:
         TypeInfo& info = Add(name, typeid(T));
         info.createBehaviour = [] { return std::make_shared<T>(); };
         info.isInstance = [](const Engine::Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; };
+        info.castBehaviour = [](Engine::Behaviour& b) -> void* { return dynamic_cast<T*>(&b); };
         return TypeBuilder<T>(info);
     }
     // A plain data type read from a JSON file of its own ({"type": name, fields...}).

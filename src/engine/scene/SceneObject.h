@@ -46,6 +46,8 @@ public:
         Attach(std::move(behaviour));
         return result;
     }
+    // Adds a behaviour made elsewhere (a loader creates them by type name).
+    void AddBehaviour(std::shared_ptr<Behaviour> behaviour) { Attach(std::move(behaviour)); }
     // Removes one behaviour from this object at the end of the frame.
     void RemoveBehaviour(Behaviour& behaviour);
     const std::vector<std::shared_ptr<Behaviour>>& Behaviours() const { return _behaviours; }

@@ -1,0 +1,74 @@
+#include "engine/assets/JsonFile.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace Engine {
+
+namespace {
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the reader needs the rest.
+std::string WithoutExceptionTag(const std::string& message) {
+    if (message.rfind("[json.exception.", 0) == 0)
+        if (const size_t end = message.find("] "); end != std::string::npos)
+            return message.substr(end + 2);
+    return message;
+}
+
+} // namespace
+
+Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, const std::string& name) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return Error{name, "", "cannot read the file"};
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return Error{name, "", "cannot read the file"};
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& error) {
+        // Parse errors, and numbers too large for a double.
+        return Error{name, "", "invalid JSON: " + WithoutExceptionTag(error.what())};
+    }
+}
+
+std::string JoinPointer(const std::string& pointer, const std::string& key) {
+    std::string joined = pointer + "/";
+    for (const char c : key) {
+        if (c == '~')
+            joined += "~0";
+        else if (c == '/')
+            joined += "~1";
+        else
+            joined += c;
+    }
+    return joined;
+}
+
+std::string JoinPointer(const std::string& pointer, size_t index) {
+    return pointer + "/" + std::to_string(index);
+}
+
+Result<std::string> NormalizeAssetPath(const std::string& path) {
+    if (path.empty())
+        return Error{"", "", "expected an asset path"};
+    const std::filesystem::path given(path);
+    if (given.is_absolute() || given.has_root_path())
+        return Error{"", "", "asset path '" + path + "' must be relative to the assets folder"};
+    std::string normal;
+    for (const std::filesystem::path& part : given) {
+        const std::string name = part.string();
+        if (name == "..")
+            return Error{"", "", "asset path '" + path + "' leaves the assets folder"};
+        if (name.empty() || name == ".")
+            continue;
+        if (!normal.empty())
+            normal += '/';
+        normal += name;
+    }
+    if (normal.empty())
+        return Error{"", "", "expected an asset path, found '" + path + "'"};
+    return normal;
+}
+
+} // namespace Engine
