@@ -1,12 +1,13 @@
 #include "engine/app/EngineTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/render/RenderTypes.h"
 
 namespace Engine {
 
 void RegisterEngineTypes(TypeRegistry& types) {
     // Each engine module adds its registration call here.
-    (void)types;
+    RegisterRenderTypes(types);
 }
 
 } // namespace Engine
