@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/Behaviour.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+struct AnimationBindings;
+
+// Runs an animator asset on its scene object: keeps the parameters, picks the state through the
+// transitions, poses the nodes the clips name and fires the clips' events. Advanced by the
+// AnimationSystem in the animation stage of the frame.
+class AnimationController : public Behaviour {
+public:
+    // The animator asset (an asset path in data files).
+    std::shared_ptr<Animator> controller;
+
+    AnimationController();
+    ~AnimationController() override;
+
+    // The key of a parameter name; stable across runs, so callers compute it once.
+    static int StringToHash(std::string_view name);
+
+    // Triggers stay set until a transition consumes them or they are reset. Unknown keys are ignored.
+    void SetTrigger(int hash);
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(int hash);
+    void ResetTrigger(const std::string& name);
+    void SetBool(int hash, bool value);
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(int hash) const;
+    bool GetBool(const std::string& name) const;
+
+    // A stopped controller still takes parameters but neither advances nor moves nodes (the ragdoll
+    // owns them meanwhile). Restart goes back to the default state from its start, clears the
+    // triggers, keeps the bools and runs again.
+    void Stop();
+    void Restart();
+    bool IsStopped() const { return _stopped; }
+
+    // Swaps the animator (code-built objects); the controller starts over in its default state.
+    void SetController(std::shared_ptr<Animator> animator);
+
+    // The current state's name ("" without an animator) and how far its clip has played: 0 at the
+    // start, 1 at the end of one play (looping states count on past 1).
+    const std::string& CurrentStateName() const;
+    float NormalizedTime() const;
+
+    // One step of the animation stage: advance by dt, pose the nodes, fire crossed events.
+    void Advance(float dt);
+
+    void EngineCreated() override;
+    void EngineRemoved() override;
+
+private:
+    struct PendingEvent {
+        const ClipEvent* event = nullptr;
+    };
+
+    void Bind();
+    void EnterState(int state, float blend);
+    int FindTransition() const;
+    void CollectEvents(const AnimationClip& clip, float from, float to, bool looping);
+    void ApplyPose();
+    void FireEvents();
+
+    std::shared_ptr<Animator> _bound;
+    std::unique_ptr<AnimationBindings> _bindings;
+    std::vector<bool> _triggers;
+    std::vector<bool> _bools;
+    int _state = -1;
+    float _stateTime = 0.0f;
+    float _blendTime = 0.0f;
+    float _blendElapsed = 0.0f;
+    bool _stopped = false;
+    std::vector<PendingEvent> _pendingEvents;
+};
+
+} // namespace Engine
