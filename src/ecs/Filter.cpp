@@ -29,6 +29,19 @@ bool Filter::MatchesWithout(int32_t index, const PoolBase& absent) const {
     return true;
 }
 
+// A held-back change may mean that the entity at this position was destroyed or lost the component.
+void* Filter::CheckedComponentAt(int position, PoolBase* pool, std::string (*typeName)()) const {
+    if (pool == nullptr)
+        throw Error("Ecs::Filter::ComponentAt<" + typeName() + ">: not an include type of this filter");
+    CheckPosition(position);
+    const Entity entity = _entities[static_cast<std::size_t>(position)];
+    void* component =
+        _entityTable.IsCurrent(entity.Index(), entity.Generation()) ? pool->Address(entity.Index()) : nullptr;
+    if (component == nullptr)
+        ThrowComponentGone(entity, *pool);
+    return component;
+}
+
 void Filter::Join(Entity entity) {
     if (_walkDepth > 0)
         _pending.push_back({entity, true});
@@ -61,14 +74,8 @@ void Filter::Erase(Entity entity) {
     _positionOf[entity.Index()] = -1;
 }
 
-void Filter::BeginWalk() {
-    ++_walkDepth;
-}
-
-void Filter::EndWalk() {
-    --_walkDepth;
-    if (_walkDepth > 0 || _closed)
-        return;
+// The outermost walk has ended: replay what it held back, in order.
+void Filter::ApplyPending() {
     for (const Change& change : _pending) {
         if (change.joins)
             Insert(change.entity);
@@ -90,13 +97,9 @@ void Filter::ThrowClosed() const {
 }
 
 void Filter::ThrowPosition(int position) const {
+    CheckOpen();
     throw Error("Ecs::Filter: position " + std::to_string(position) + " asked for, but the filter holds " +
                 std::to_string(_entities.size()) + " entities");
-}
-
-void Filter::ThrowNotIncluded(std::string_view typeName) const {
-    throw Error("Ecs::Filter::ComponentAt<" + std::string(typeName) +
-                ">: not an include type of this filter");
 }
 
 void Filter::ThrowComponentGone(Entity entity, const PoolBase& pool) const {

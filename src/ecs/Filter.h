@@ -6,7 +6,7 @@
 #include "ecs/TypeId.h"
 #include "ecs/TypeName.h"
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace Ecs {
@@ -51,6 +51,13 @@ private:
 
     Filter(const EntityTable& entities, std::vector<PoolBase*> include, std::vector<PoolBase*> exclude);
 
+    void* CheckedComponentAt(int position, PoolBase* pool, std::string (*typeName)()) const;
+    PoolBase* IncludePool(const void* typeKey) const {
+        for (PoolBase* pool : _include)
+            if (pool->TypeKey() == typeKey)
+                return pool;
+        return nullptr;
+    }
     bool Matches(int32_t index) const;
     // Whether the entity would match if it did not have the component of this pool.
     bool MatchesWithout(int32_t index, const PoolBase& absent) const;
@@ -58,22 +65,26 @@ private:
     void Leave(Entity entity);
     void Insert(Entity entity);
     void Erase(Entity entity);
-    void BeginWalk();
-    void EndWalk();
+    void BeginWalk() { ++_walkDepth; }
+    void EndWalk() {
+        --_walkDepth;
+        if (_walkDepth == 0 && !_pending.empty())
+            ApplyPending();
+    }
+    void ApplyPending();
     void Close();
 
     void CheckOpen() const {
         if (_closed)
             ThrowClosed();
     }
+    // A closed filter is empty, so this also catches reads after Shutdown.
     void CheckPosition(int position) const {
-        CheckOpen();
-        if (position < 0 || position >= static_cast<int>(_entities.size()))
+        if (static_cast<std::size_t>(position) >= _entities.size())
             ThrowPosition(position);
     }
     [[noreturn]] void ThrowClosed() const;
     [[noreturn]] void ThrowPosition(int position) const;
-    [[noreturn]] void ThrowNotIncluded(std::string_view typeName) const;
     [[noreturn]] void ThrowComponentGone(Entity entity, const PoolBase& pool) const;
 
     const EntityTable& _entityTable;
@@ -111,20 +122,13 @@ inline Filter::Iterator Filter::begin() {
     return Iterator(*this);
 }
 
+// The fast path is kept small enough to inline into a system's walk; the checks that a held-back change
+// calls for are out of line.
 template <class T> T& Filter::ComponentAt(int position) const {
-    const Entity entity = EntityAt(position);
-    const int typeId = TypeIdOf<T>();
-    for (PoolBase* pool : _include) {
-        if (pool->TypeId() != typeId)
-            continue;
-        T* component = _entityTable.IsCurrent(entity.Index(), entity.Generation())
-                           ? static_cast<Pool<T>*>(pool)->Find(entity.Index())
-                           : nullptr;
-        if (component == nullptr)
-            ThrowComponentGone(entity, *pool);
-        return *component;
-    }
-    ThrowNotIncluded(TypeName<T>());
+    PoolBase* pool = IncludePool(&TypeKey<T>::key);
+    if (pool != nullptr && _pending.empty() && static_cast<std::size_t>(position) < _entities.size())
+        return static_cast<Pool<T>*>(pool)->Get(_entities[static_cast<std::size_t>(position)].Index());
+    return *static_cast<T*>(CheckedComponentAt(position, pool, &TypeName<T>));
 }
 
 } // namespace Ecs

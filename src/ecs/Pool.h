@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ecs/TypeId.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -13,12 +15,14 @@ class Filter;
 // Removal moves the last component into the hole, so a reference stays valid only until the pool changes.
 class PoolBase {
 public:
-    PoolBase(int typeId, std::string typeName) : _typeId(typeId), _typeName(std::move(typeName)) {}
+    PoolBase(int typeId, const void* typeKey, std::string typeName)
+        : _typeId(typeId), _typeKey(typeKey), _typeName(std::move(typeName)) {}
     virtual ~PoolBase() = default;
     PoolBase(const PoolBase&) = delete;
     PoolBase& operator=(const PoolBase&) = delete;
 
     int TypeId() const { return _typeId; }
+    const void* TypeKey() const { return _typeKey; }
     const std::string& TypeName() const { return _typeName; }
 
     bool Has(int32_t index) const {
@@ -27,6 +31,8 @@ public:
     int Count() const { return static_cast<int>(_indexAt.size()); }
     int32_t IndexAt(int slot) const { return _indexAt[slot]; }
 
+    // The component of this entity index, or null.
+    virtual void* Address(int32_t index) = 0;
     // Destroys the component of this entity index, which must have one.
     virtual void Erase(int32_t index) = 0;
     virtual void Clear() = 0;
@@ -45,6 +51,7 @@ protected:
 
 private:
     int _typeId;
+    const void* _typeKey;
     std::string _typeName;
     std::vector<int> _slotOf;      // entity index -> slot, -1 when the entity has no component
     std::vector<int32_t> _indexAt; // slot -> entity index
@@ -54,11 +61,14 @@ private:
 
 template <class T> class Pool final : public PoolBase {
 public:
-    using PoolBase::PoolBase;
+    Pool(int typeId, std::string typeName) : PoolBase(typeId, &Ecs::TypeKey<T>::key, std::move(typeName)) {}
 
     T* Find(int32_t index) {
         return Has(index) ? &_components[static_cast<std::size_t>(SlotOf(index))] : nullptr;
     }
+
+    // The component of an index that is known to have one.
+    T& Get(int32_t index) { return _components[static_cast<std::size_t>(SlotOf(index))]; }
 
     // Adds a value-initialised component (every field zero, false or empty) for an index that has none.
     T& Add(int32_t index) {
@@ -66,6 +76,8 @@ public:
         AppendSlot(index);
         return component;
     }
+
+    void* Address(int32_t index) override { return Find(index); }
 
     void Erase(int32_t index) override {
         const auto [freed, last] = ReleaseSlot(index);

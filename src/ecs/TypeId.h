@@ -10,4 +10,7 @@ template <class T> int TypeIdOf() {
     return id;
 }
 
+// An address unique to T and known at compile time, for the type checks on a walk's hot path.
+template <class T> struct TypeKey { static constexpr char key = 0; };
+
 } // namespace Ecs
