@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/Services.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneNode.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -7,14 +9,13 @@
 namespace Engine {
 
 namespace {
-constexpr glm::vec2 FallbackScreen{540.0f, 960.0f};
-
 // The camera's local frame is x right, y up, z forward; the drawing API's eye space looks down -z.
 constexpr glm::mat4 FlipForward{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
 } // namespace
 
 glm::vec2 Camera::ScreenSize() const {
-    return FallbackScreen;
+    const Input* input = GetServices().input;
+    return input ? input->ScreenSize() : Input::DefaultScreenSize;
 }
 
 glm::vec2 Camera::ScreenToViewport(glm::vec2 pixels) const {

@@ -1,0 +1,85 @@
+#include "engine/render/GlProgram.h"
+
+#include "engine/core/Log.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+namespace Engine {
+
+namespace {
+constexpr const char* VersionLine = "#version 330 core\n";
+
+GLuint Compile(GLenum stage, const char* body) {
+    const GLuint shader = glCreateShader(stage);
+    const char* parts[] = {VersionLine, body};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error(std::string("shader did not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+} // namespace
+
+GlProgram::GlProgram(const char* vertexBody, const char* fragmentBody) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexBody);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentBody);
+    if (vertex != 0 && fragment != 0) {
+        _id = glCreateProgram();
+        glAttachShader(_id, vertex);
+        glAttachShader(_id, fragment);
+        glLinkProgram(_id);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(_id, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            char log[1024] = {};
+            glGetProgramInfoLog(_id, sizeof log, nullptr, log);
+            Log::Error(std::string("shader program did not link: ") + log);
+            glDeleteProgram(_id);
+            _id = 0;
+        }
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+}
+
+GlProgram::~GlProgram() {
+    glDeleteProgram(_id);
+}
+
+void GlProgram::Set(const char* name, float value) const {
+    glUniform1f(glGetUniformLocation(_id, name), value);
+}
+
+void GlProgram::Set(const char* name, const glm::vec2& value) const {
+    glUniform2fv(glGetUniformLocation(_id, name), 1, glm::value_ptr(value));
+}
+
+void GlProgram::Set(const char* name, const glm::vec3& value) const {
+    glUniform3fv(glGetUniformLocation(_id, name), 1, glm::value_ptr(value));
+}
+
+void GlProgram::Set(const char* name, const glm::vec4& value) const {
+    glUniform4fv(glGetUniformLocation(_id, name), 1, glm::value_ptr(value));
+}
+
+void GlProgram::Set(const char* name, const glm::mat3& value) const {
+    glUniformMatrix3fv(glGetUniformLocation(_id, name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void GlProgram::Set(const char* name, const glm::mat4& value) const {
+    glUniformMatrix4fv(glGetUniformLocation(_id, name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void GlProgram::Set(const char* name, int value) const {
+    glUniform1i(glGetUniformLocation(_id, name), value);
+}
+
+} // namespace Engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/render/GlApi.h"
+
+#include <glm/glm.hpp>
+
+namespace Engine {
+
+// One linked shader program. Sources are the bodies only; the version line is added here, and the
+// bodies keep to the shading language that OpenGL ES 3.0 shares with desktop GL 3.3.
+class GlProgram {
+public:
+    GlProgram(const char* vertexBody, const char* fragmentBody);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    bool IsValid() const { return _id != 0; }
+    void Use() const { glUseProgram(_id); }
+    void Set(const char* name, float value) const;
+    void Set(const char* name, const glm::vec2& value) const;
+    void Set(const char* name, const glm::vec3& value) const;
+    void Set(const char* name, const glm::vec4& value) const;
+    void Set(const char* name, const glm::mat3& value) const;
+    void Set(const char* name, const glm::mat4& value) const;
+    void Set(const char* name, int value) const;
+
+private:
+    GLuint _id = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,350 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/ScreenPainter.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/UiPainting.h"
+#include "engine/render/WorldQuads.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+// Below this determinant a mesh is squashed flat and has no usable normals.
+constexpr float MinimumVolume = 1e-12f;
+
+GLuint MakeVertexArray(GLuint& buffer) {
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    return vertexArray;
+}
+
+void Attribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+glm::vec3 Rgb(const glm::vec4& color) {
+    return glm::vec3(color);
+}
+} // namespace
+
+struct Renderer::State {
+    State(Runtime& runtime, glm::ivec2 drawableSize) : runtime(runtime), drawable(drawableSize) {}
+
+    Runtime& runtime;
+    glm::ivec2 drawable;
+    ViewportRect viewport;
+    ScreenCapture capture;
+    FontAtlas fonts;
+    Environment defaultEnvironment;
+    GlProgram skyProgram{Shaders::Sky.vertex, Shaders::Sky.fragment};
+    GlProgram meshProgram{Shaders::Mesh.vertex, Shaders::Mesh.fragment};
+    GlProgram quadProgram{Shaders::Quad.vertex, Shaders::Quad.fragment};
+    GlProgram screenProgram{Shaders::Screen.vertex, Shaders::Screen.fragment};
+    MeshCache meshes;
+    GLuint emptyVertexArray = 0;
+    GLuint quadBuffer = 0;
+    GLuint quadVertexArray = 0;
+    GLuint screenBuffer = 0;
+    GLuint screenVertexArray = 0;
+    GLuint fontTexture = 0;
+    QuadBatch surfaceQuads;
+    QuadBatch facingQuads;
+    std::vector<std::pair<int, std::function<void(ScreenPainter&)>>> overlays;
+    int nextOverlayId = 1;
+
+    void CreateBuffers();
+    void DeleteBuffers();
+    void DrawWorld(const Scene& scene, const Camera& camera, const Environment& environment);
+    void DrawMeshes(const Scene& scene, const glm::mat4& viewProjection, const glm::vec3& eye,
+                    const Environment& environment);
+    void DrawQuads(const QuadBatch& batch, bool onSurface);
+    void DrawScreen(const Scene& scene);
+};
+
+void Renderer::State::CreateBuffers() {
+    glGenVertexArrays(1, &emptyVertexArray);
+
+    quadVertexArray = MakeVertexArray(quadBuffer);
+    Attribute(0, 3, sizeof(QuadVertex), offsetof(QuadVertex, position));
+    Attribute(1, 2, sizeof(QuadVertex), offsetof(QuadVertex, corner));
+    Attribute(2, 4, sizeof(QuadVertex), offsetof(QuadVertex, color));
+    Attribute(3, 1, sizeof(QuadVertex), offsetof(QuadVertex, shape));
+
+    screenVertexArray = MakeVertexArray(screenBuffer);
+    Attribute(0, 2, sizeof(ScreenVertex), offsetof(ScreenVertex, position));
+    Attribute(1, 2, sizeof(ScreenVertex), offsetof(ScreenVertex, uv));
+    Attribute(2, 4, sizeof(ScreenVertex), offsetof(ScreenVertex, color));
+    Attribute(3, 1, sizeof(ScreenVertex), offsetof(ScreenVertex, text));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::Width, FontAtlas::Height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 fonts.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void Renderer::State::DeleteBuffers() {
+    glDeleteVertexArrays(1, &emptyVertexArray);
+    glDeleteVertexArrays(1, &quadVertexArray);
+    glDeleteVertexArrays(1, &screenVertexArray);
+    glDeleteBuffers(1, &quadBuffer);
+    glDeleteBuffers(1, &screenBuffer);
+    glDeleteTextures(1, &fontTexture);
+}
+
+void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const Environment& environment) {
+    const float aspect =
+        static_cast<float>(viewport.size.x) / static_cast<float>(std::max(viewport.size.y, 1));
+    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const glm::vec3 eye = camera.Node().Position();
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    skyProgram.Use();
+    skyProgram.Set("uInverseViewProjection", glm::inverse(viewProjection));
+    skyProgram.Set("uEye", eye);
+    skyProgram.Set("uSkyTop", environment.skyTop);
+    skyProgram.Set("uSkyHorizon", environment.skyHorizon);
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    DrawMeshes(scene, viewProjection, eye, environment);
+
+    surfaceQuads.Clear();
+    facingQuads.Clear();
+    CollectSurfaceQuads(scene, environment, surfaceQuads);
+    CollectFacingQuads(scene, camera, facingQuads);
+    quadProgram.Use();
+    quadProgram.Set("uViewProjection", viewProjection);
+    quadProgram.Set("uEye", eye);
+    quadProgram.Set("uFog", glm::vec2(environment.fogStart, environment.fogEnd));
+    quadProgram.Set("uFogColor", environment.fogColor);
+    DrawQuads(surfaceQuads, true);
+    DrawQuads(facingQuads, false);
+}
+
+void Renderer::State::DrawMeshes(const Scene& scene, const glm::mat4& viewProjection, const glm::vec3& eye,
+                                 const Environment& environment) {
+    meshProgram.Use();
+    meshProgram.Set("uViewProjection", viewProjection);
+    meshProgram.Set("uToSun", -glm::normalize(environment.sunDirection));
+    meshProgram.Set("uSunColor", Rgb(environment.sunColor));
+    meshProgram.Set("uAmbient", Rgb(environment.ambientColor));
+    meshProgram.Set("uEye", eye);
+    meshProgram.Set("uFog", glm::vec2(environment.fogStart, environment.fogEnd));
+    meshProgram.Set("uFogColor", environment.fogColor);
+
+    struct Item {
+        const MeshRenderer* renderer;
+        SurfaceLook look;
+    };
+    std::vector<Item> translucent;
+    const auto draw = [&](const MeshRenderer& renderer, const SurfaceLook& look) {
+        const MeshCache::Sized sized = meshes.Get(renderer.Kind(), renderer.size);
+        const glm::mat4 model = renderer.Node().WorldMatrix() * glm::scale(glm::mat4(1.0f), sized.scale);
+        const glm::mat3 linear{model};
+        if (std::abs(glm::determinant(linear)) < MinimumVolume)
+            return;
+        meshProgram.Set("uModel", model);
+        meshProgram.Set("uNormalMatrix", glm::inverseTranspose(linear));
+        meshProgram.Set("uColor", look.color);
+        meshProgram.Set("uUnlit", look.unlit ? 1.0f : 0.0f);
+        glBindVertexArray(sized.mesh->vertexArray);
+        glDrawElements(GL_TRIANGLES, sized.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const MeshRenderer* renderer : scene.FindBehaviours<MeshRenderer>()) {
+        const SurfaceLook look = renderer->Look();
+        if (look.color.a <= 0.0f)
+            continue;
+        if (look.color.a < 1.0f)
+            translucent.push_back({renderer, look});
+        else
+            draw(*renderer, look);
+    }
+    if (translucent.empty())
+        return;
+    std::sort(translucent.begin(), translucent.end(), [&](const Item& a, const Item& b) {
+        return glm::distance(a.renderer->Node().Position(), eye) >
+               glm::distance(b.renderer->Node().Position(), eye);
+    });
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const Item& item : translucent)
+        draw(*item.renderer, item.look);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::State::DrawQuads(const QuadBatch& batch, bool onSurface) {
+    if (batch.Empty())
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    if (onSurface) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+    }
+    glBindVertexArray(quadVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(QuadVertex)),
+                 batch.Vertices().data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.Vertices().size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::State::DrawScreen(const Scene& scene) {
+    const Input* input = runtime.GetServices().input;
+    const glm::vec2 screen = input ? input->ScreenSize() : glm::vec2(viewport.size);
+    ScreenPainter painter(fonts, screen);
+    PaintUi(scene, painter);
+    // A copy: an overlay may add or remove overlays while it paints.
+    const auto painting = overlays;
+    for (const auto& [id, paint] : painting)
+        paint(painter);
+    if (painter.Vertices().empty())
+        return;
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    screenProgram.Use();
+    screenProgram.Set("uScreen", screen);
+    screenProgram.Set("uFont", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glBindVertexArray(screenVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(painter.Vertices().size() * sizeof(ScreenVertex)),
+                 painter.Vertices().data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(painter.Vertices().size()));
+    glDepthMask(GL_TRUE);
+}
+
+Renderer::Renderer(Runtime& runtime, glm::ivec2 drawableSize)
+    : _state(std::make_unique<State>(runtime, drawableSize)) {
+    _state->viewport = {{0, 0}, drawableSize};
+    _state->CreateBuffers();
+    // Straight alpha for colour; the frame's own alpha stays opaque so captures are too.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    Services& services = runtime.GetServices();
+    services.renderer = this;
+    services.capture = &_state->capture;
+}
+
+Renderer::~Renderer() {
+    Services& services = _state->runtime.GetServices();
+    if (services.renderer == this)
+        services.renderer = nullptr;
+    if (services.capture == &_state->capture)
+        services.capture = nullptr;
+    _state->DeleteBuffers();
+}
+
+void Renderer::SetDrawableSize(glm::ivec2 size) {
+    _state->drawable = size;
+    _state->viewport = {{0, 0}, size};
+}
+
+glm::ivec2 Renderer::DrawableSize() const {
+    return _state->drawable;
+}
+
+void Renderer::SetViewport(const ViewportRect& rect) {
+    _state->viewport = rect;
+}
+
+const ViewportRect& Renderer::Viewport() const {
+    return _state->viewport;
+}
+
+int Renderer::AddOverlay(std::function<void(ScreenPainter&)> paint) {
+    const int id = _state->nextOverlayId++;
+    _state->overlays.emplace_back(id, std::move(paint));
+    return id;
+}
+
+void Renderer::RemoveOverlay(int id) {
+    std::erase_if(_state->overlays, [id](const auto& overlay) { return overlay.first == id; });
+}
+
+FrameImage Renderer::ReadFrame() const {
+    FrameImage frame;
+    frame.size = _state->drawable;
+    const size_t rowBytes = static_cast<size_t>(frame.size.x) * 4;
+    std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(frame.size.y));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frame.size.x, frame.size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    frame.rgba.resize(bottomUp.size());
+    for (int row = 0; row < frame.size.y; ++row)
+        std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(rowBytes * static_cast<size_t>(row)), rowBytes,
+                    frame.rgba.begin() +
+                        static_cast<ptrdiff_t>(rowBytes * static_cast<size_t>(frame.size.y - 1 - row)));
+    for (size_t at = 3; at < frame.rgba.size(); at += 4)
+        frame.rgba[at] = 255;
+    return frame;
+}
+
+void Renderer::Draw() {
+    State& state = *_state;
+    const Scene& scene = state.runtime.CurrentScene();
+    const Environment* found = scene.FindBehaviour<Environment>();
+    const Environment& environment = found ? *found : state.defaultEnvironment;
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, state.drawable.x, state.drawable.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const ViewportRect& area = state.viewport;
+    glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.origin.x, area.origin.y, area.size.x, area.size.y);
+    glClearColor(environment.fogColor.r, environment.fogColor.g, environment.fogColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    if (const Camera* camera = scene.FindBehaviour<Camera>())
+        state.DrawWorld(scene, *camera, environment);
+    state.DrawScreen(scene);
+    glBindVertexArray(0);
+
+    if (state.capture.HasRequests())
+        state.capture.WriteRequested(ReadFrame());
+}
+
+} // namespace Engine

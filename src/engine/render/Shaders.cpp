@@ -1,0 +1,168 @@
+#include "engine/render/Shaders.h"
+
+namespace Engine::Shaders {
+
+namespace {
+
+const char* const SkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vFar;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vFar = far.xyz / far.w;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const SkyFragment = R"(
+precision mediump float;
+uniform vec3 uEye;
+uniform vec4 uSkyTop;
+uniform vec4 uSkyHorizon;
+in vec3 vFar;
+out vec4 oColor;
+void main() {
+    float height = normalize(vFar - uEye).y;
+    float t = pow(clamp(height, 0.0, 1.0), 0.6);
+    oColor = vec4(mix(uSkyHorizon.rgb, uSkyTop.rgb, t), 1.0);
+}
+)";
+
+const char* const MeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec4 uColor;
+uniform float uUnlit;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec2 uFog;
+out vec4 vColor;
+out float vFog;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 normal = normalize(uNormalMatrix * aNormal);
+    vec3 light = uAmbient + uSunColor * max(dot(normal, uToSun), 0.0);
+    vColor = vec4(mix(uColor.rgb * light, uColor.rgb, uUnlit), uColor.a);
+    vFog = clamp((distance(world.xyz, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const MeshFragment = R"(
+precision mediump float;
+uniform vec4 uFogColor;
+in vec4 vColor;
+in float vFog;
+out vec4 oColor;
+void main() {
+    oColor = vec4(mix(vColor.rgb, uFogColor.rgb, vFog), vColor.a);
+}
+)";
+
+const char* const QuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aShape;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec2 uFog;
+out vec2 vCorner;
+out vec4 vColor;
+out float vShape;
+out float vFog;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vShape = aShape;
+    vFog = clamp((distance(aPosition, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Shapes: 0 square, 1 circle, 2 tear (round below, pointed above), 3 smiling face, 4 soft disc.
+const char* const QuadFragment = R"(
+precision mediump float;
+uniform vec4 uFogColor;
+in vec2 vCorner;
+in vec4 vColor;
+in float vShape;
+in float vFog;
+out vec4 oColor;
+float Disc(vec2 p, vec2 centre, float radius) {
+    return 1.0 - smoothstep(radius - 0.04, radius, length(p - centre));
+}
+void main() {
+    vec2 p = vCorner;
+    int shape = int(vShape + 0.5);
+    float alpha = 1.0;
+    vec3 color = vColor.rgb;
+    if (shape == 1) {
+        alpha = Disc(p, vec2(0.0), 1.0);
+    } else if (shape == 2) {
+        float round = Disc(p, vec2(0.0, -0.35), 0.6);
+        float halfWidth = 0.6 * (0.95 - p.y) / 1.3;
+        float point = (p.y > -0.35 && p.y < 0.95 && abs(p.x) < halfWidth) ? 1.0 : 0.0;
+        alpha = max(round, point);
+        color = mix(color, vec3(1.0), 0.5 * Disc(p, vec2(-0.2, -0.45), 0.15));
+    } else if (shape == 3) {
+        alpha = Disc(p, vec2(0.0), 1.0);
+        float eyes = max(Disc(p, vec2(-0.35, 0.3), 0.14), Disc(p, vec2(0.35, 0.3), 0.14));
+        float r = length(p - vec2(0.0, 0.05));
+        float mouth = (p.y < -0.1 && r > 0.48 && r < 0.62) ? 1.0 : 0.0;
+        float rim = smoothstep(0.88, 0.94, length(p));
+        color = mix(color, vec3(0.15, 0.1, 0.05), max(max(eyes, mouth), rim));
+    } else if (shape == 4) {
+        alpha = 1.0 - smoothstep(0.25, 1.0, length(p));
+    }
+    alpha *= vColor.a;
+    if (alpha < 0.01)
+        discard;
+    oColor = vec4(mix(color, uFogColor.rgb, vFog), alpha);
+}
+)";
+
+const char* const ScreenVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aText;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vText;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vText = aText;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const ScreenFragment = R"(
+precision mediump float;
+uniform sampler2D uFont;
+in vec2 vUv;
+in vec4 vColor;
+in float vText;
+out vec4 oColor;
+void main() {
+    float coverage = vText > 0.5 ? texture(uFont, vUv).r : 1.0;
+    oColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+} // namespace
+
+const Source Sky{SkyVertex, SkyFragment};
+const Source Mesh{MeshVertex, MeshFragment};
+const Source Quad{QuadVertex, QuadFragment};
+const Source Screen{ScreenVertex, ScreenFragment};
+
+} // namespace Engine::Shaders

@@ -1,0 +1,20 @@
+#pragma once
+
+// The renderer's shader bodies (the version line is added by GlProgram).
+namespace Engine::Shaders {
+
+struct Source {
+    const char* vertex;
+    const char* fragment;
+};
+
+// The sky gradient on a full-screen triangle, by the height of the view direction.
+extern const Source Sky;
+// Lit meshes: per-vertex diffuse light from the sun plus ambient light, then distance fog.
+extern const Source Mesh;
+// Translucent world quads whose shape is cut out in the fragment shader, fogged like meshes.
+extern const Source Quad;
+// The flat 2-D layer: coloured rectangles and text from the font atlas, in screen pixels.
+extern const Source Screen;
+
+} // namespace Engine::Shaders
