@@ -16,7 +16,7 @@ namespace Engine {
 namespace {
 
 // Assets that load assets that load assets...: deeper than this is taken for a broken file.
-constexpr size_t MaxLoadNesting = 32;
+constexpr size_t MaxLoadNesting = 16;
 constexpr const char* SceneListFile = "scenes.json";
 
 // Keeps the list of assets being loaded right however a load ends.

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -15,6 +17,24 @@ std::string WithoutExceptionTag(const std::string& message) {
     return message;
 }
 
+// Copying or comparing a parsed value recurses once per level, so deeper documents are refused
+// before anything else touches them. Real files stay far below this.
+constexpr int MaxJsonDepth = 256;
+
+bool NestedDeeperThan(const nlohmann::json& root, int limit) {
+    std::vector<std::pair<const nlohmann::json*, int>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (depth > limit)
+            return true;
+        if (value->is_structured())
+            for (const nlohmann::json& member : *value)
+                pending.push_back({&member, depth + 1});
+    }
+    return false;
+}
+
 } // namespace
 
 Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, const std::string& name) {
@@ -25,7 +45,10 @@ Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, const std
     if (in.bad())
         return Error{name, "", "cannot read the file"};
     try {
-        return nlohmann::json::parse(text);
+        nlohmann::json parsed = nlohmann::json::parse(text);
+        if (NestedDeeperThan(parsed, MaxJsonDepth))
+            return Error{name, "", "JSON nested more than " + std::to_string(MaxJsonDepth) + " levels deep"};
+        return parsed;
     } catch (const nlohmann::json::exception& error) {
         // Parse errors, and numbers too large for a double.
         return Error{name, "", "invalid JSON: " + WithoutExceptionTag(error.what())};

@@ -13,8 +13,9 @@ namespace Engine {
 
 namespace {
 
-// Deeper trees than this are taken for a broken or hostile file rather than a level.
-constexpr int MaxObjectDepth = 100;
+// Deeper trees than this are taken for a broken or hostile file rather than a level; with the limit
+// on nested templates it bounds how deep reading and building recurse.
+constexpr int MaxObjectDepth = 64;
 
 constexpr std::array<const char*, 7> ObjectKeys = {"name",  "active",     "position", "rotation",
                                                    "scale", "behaviours", "children"};
