@@ -4,7 +4,6 @@
 #include "engine/scene/Behaviour.h"
 
 #include <glm/glm.hpp>
-#include <string>
 #include <vector>
 
 namespace Engine {
@@ -31,11 +30,18 @@ struct ParticleBurst {
     int count = 0;
 };
 
+// Where new particles head: within a cone around the object's forward axis, or in any direction.
+// Data files write "cone" or "sphere".
+enum class ParticleShape { Cone, Sphere };
+
 template <> struct FieldCodec<FloatRange> {
     static Status Read(FloatRange& out, const nlohmann::json& value, LoadContext& context);
 };
 template <> struct FieldCodec<ParticleBurst> {
     static Status Read(ParticleBurst& out, const nlohmann::json& value, LoadContext& context);
+};
+template <> struct FieldCodec<ParticleShape> {
+    static Status Read(ParticleShape& out, const nlohmann::json& value, LoadContext& context);
 };
 
 // A CPU particle emitter on its object: it emits for `duration` seconds (again and again when looping),
@@ -59,13 +65,15 @@ public:
     glm::vec4 colorEnd{1.0f};
     // Multiplier of the world's gravity (9.81 downwards).
     float gravity = 0.0f;
-    // "cone": directions within coneAngle degrees of the object's forward; "sphere": any direction.
-    std::string shape = "cone";
+    ParticleShape shape = ParticleShape::Cone;
+    // Half-angle of the cone in degrees.
     float coneAngle = 25.0f;
-    // Particles start this far (at most) from the object's origin.
+    // Particles start up to this far from the object's origin, along their direction.
     float radius = 0.0f;
     // True: particles stay where they were emitted. False: they move with the object.
     bool simulateInWorld = true;
+    // No more particles live at once than this; emission beyond it is dropped.
+    int maxParticles = 500;
 
     // Starts (or restarts) emission from the beginning of the cycle; living particles stay.
     void Play();
@@ -97,18 +105,21 @@ private:
         float size;
     };
 
-    void EmitUntil(float cycleTime);
+    bool HoldsParticlesOrEmits() const { return _emitting || !_simulated.empty(); }
+    void AgeParticles(float dt);
+    void RunEmission(float dt);
+    void EmitSpan(float from, float to, bool cycleEnds);
     void Emit(int count);
     void RebuildParticles();
 
     std::vector<Simulated> _simulated;
     std::vector<Particle> _particles;
     bool _emitting = false;
-    // Seconds since Play, and the emission state within the current cycle.
+    // Seconds since Play, and how far into the current emission cycle emission has run.
     float _elapsed = 0.0f;
     float _cycleTime = 0.0f;
+    // The fraction of a particle the rate has accumulated but not yet emitted.
     float _rateCarry = 0.0f;
-    size_t _nextBurst = 0;
 };
 
 } // namespace Engine

@@ -7,12 +7,15 @@
 namespace Engine {
 
 class ParticleSystem;
-class TypeRegistry;
+class Runtime;
 
 // Advances every active particle system of the scene once per frame by the scaled frame time, and
 // lists them for drawing (in the order they were created).
 class ParticleSystems : public EngineModule {
 public:
+    // Adds the module to the runtime and publishes it as the particles service.
+    static ParticleSystems& Install(Runtime& runtime);
+
     const std::vector<ParticleSystem*>& Systems() const { return _systems; }
 
     // Systems join when created and leave when removed.
@@ -24,8 +27,5 @@ public:
 private:
     std::vector<ParticleSystem*> _systems;
 };
-
-// Registers ParticleSystem with the loader.
-void RegisterParticleTypes(TypeRegistry& types);
 
 } // namespace Engine

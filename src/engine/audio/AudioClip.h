@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// A decoded sound: interleaved 16-bit PCM, mono or stereo, at its own sample rate.
+class AudioClip {
+public:
+    AudioClip(std::vector<int16_t> samples, int channels, int sampleRate);
+
+    const std::vector<int16_t>& Samples() const { return _samples; }
+    int Channels() const { return _channels; }
+    int SampleRate() const { return _sampleRate; }
+    // Sample frames (one sample per channel each).
+    size_t FrameCount() const { return _samples.size() / static_cast<size_t>(_channels); }
+    // Playback length in seconds.
+    float Duration() const { return _duration; }
+
+private:
+    std::vector<int16_t> _samples;
+    int _channels;
+    int _sampleRate;
+    float _duration;
+};
+
+// Decodes the WAV file `file` (asset path `path`, for errors) into 16-bit mono or stereo; files with
+// more channels are mixed down to stereo. A missing or damaged file is an error, never a crash.
+Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file, const std::string& path);
+
+} // namespace Engine
