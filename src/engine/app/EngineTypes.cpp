@@ -1,6 +1,8 @@
 #include "engine/app/EngineTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/render/RenderTypes.h"
 
 namespace Engine {
@@ -8,6 +10,8 @@ namespace Engine {
 void RegisterEngineTypes(TypeRegistry& types) {
     // Each engine module adds its registration call here.
     RegisterRenderTypes(types);
+    RegisterParticleTypes(types);
+    RegisterAudioTypes(types);
 }
 
 } // namespace Engine
