@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-struct AnimationBindings;
+class AnimationPose;
 
 // Runs an animator asset on its scene object: keeps the parameters, picks the state through the
 // transitions, poses the nodes the clips name and fires the clips' events. Advanced by the
@@ -58,27 +58,24 @@ public:
     void EngineRemoved() override;
 
 private:
-    struct PendingEvent {
-        const ClipEvent* event = nullptr;
-    };
-
-    void Bind();
+    void EnsureBound();
     void EnterState(int state, float blend);
     int FindTransition() const;
-    void CollectEvents(const AnimationClip& clip, float from, float to, bool looping);
-    void ApplyPose();
-    void FireEvents();
+    bool AtClipEnd() const;
+    void Play(float dt, std::vector<ClipEvent>& crossed);
+    void FireEvents(const std::vector<ClipEvent>& crossed);
 
     std::shared_ptr<Animator> _bound;
-    std::unique_ptr<AnimationBindings> _bindings;
+    std::unique_ptr<AnimationPose> _pose;
     std::vector<bool> _triggers;
     std::vector<bool> _bools;
     int _state = -1;
-    float _stateTime = 0.0f;
-    float _blendTime = 0.0f;
+    // Time into the current play of the state's clip, and how many plays of a looping clip are done.
+    float _clipTime = 0.0f;
+    int _loops = 0;
+    float _blend = 0.0f;
     float _blendElapsed = 0.0f;
     bool _stopped = false;
-    std::vector<PendingEvent> _pendingEvents;
 };
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/app/EngineModules.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/particles/ParticleSystems.h"
@@ -9,6 +10,7 @@ namespace Engine {
 void AddCoreModules(Runtime& engine) {
     // Each engine module adds itself here, in frame order, and sets its pointer in engine.GetServices().
     (void)engine;
+    AnimationSystem::Install(engine);
     ParticleSystems::Install(engine);
     AudioSystem::Install(engine);
 }

@@ -1,5 +1,6 @@
 #include "engine/app/EngineTypes.h"
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/particles/ParticleTypes.h"
@@ -10,6 +11,7 @@ namespace Engine {
 void RegisterEngineTypes(TypeRegistry& types) {
     // Each engine module adds its registration call here.
     RegisterRenderTypes(types);
+    RegisterAnimationTypes(types);
     RegisterParticleTypes(types);
     RegisterAudioTypes(types);
 }

@@ -1,0 +1,148 @@
+#include "engine/anim/AnimationPose.h"
+
+#include "engine/anim/Animatable.h"
+#include "engine/core/Log.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+AnimationPose::AnimationPose(const Animator& animator, SceneObject& owner) {
+    _states.resize(animator.states.size());
+    for (size_t s = 0; s < animator.states.size(); ++s) {
+        const AnimationClip& clip = *animator.states[s].clip;
+        StateTargets& targets = _states[s];
+        for (const NodeTrack& track : clip.nodes) {
+            TrackTargets& target = targets.nodes.emplace_back();
+            if (!track.position.empty())
+                target.position = FindOrAddChannel(owner, track.path, Channel::Position);
+            if (!track.rotation.empty())
+                target.rotation = FindOrAddChannel(owner, track.path, Channel::Rotation);
+            if (!track.scale.empty())
+                target.scale = FindOrAddChannel(owner, track.path, Channel::Scale);
+        }
+        for (const FloatTrack& track : clip.floats)
+            targets.floats.push_back(FindOrAddFloat(owner, track.path, track.property));
+    }
+}
+
+int AnimationPose::FindOrAddChannel(SceneObject& owner, const std::string& path, Channel channel) {
+    for (size_t i = 0; i < _nodeChannels.size(); ++i)
+        if (_nodePaths[i] == path && _nodeChannels[i].channel == channel)
+            return static_cast<int>(i);
+    SceneObject* object = owner.FindByPath(path);
+    if (!object) {
+        Log::Warn("animation on '" + owner.Name() + "': no object at path '" + path + "'");
+        return -1;
+    }
+    NodeChannel& added = _nodeChannels.emplace_back();
+    _nodePaths.push_back(path);
+    SceneNode& node = object->Node();
+    added.node = &node;
+    added.channel = channel;
+    added.restVector = channel == Channel::Position ? node.LocalPosition() : node.LocalScale();
+    added.restRotation = node.LocalRotation();
+    added.vector = added.restVector;
+    added.rotation = added.restRotation;
+    return static_cast<int>(_nodeChannels.size() - 1);
+}
+
+int AnimationPose::FindOrAddFloat(SceneObject& owner, const std::string& path, const std::string& property) {
+    for (size_t i = 0; i < _floats.size(); ++i)
+        if (_floatPaths[i] == path && _floats[i].property == property)
+            return static_cast<int>(i);
+    SceneObject* object = owner.FindByPath(path);
+    if (!object) {
+        Log::Warn("animation on '" + owner.Name() + "': no object at path '" + path + "'");
+        return -1;
+    }
+    FloatValue& added = _floats.emplace_back();
+    _floatPaths.push_back(path);
+    added.object = object;
+    added.property = property;
+    return static_cast<int>(_floats.size() - 1);
+}
+
+void AnimationPose::HoldForBlend() {
+    for (NodeChannel& channel : _nodeChannels) {
+        channel.heldVector = channel.vector;
+        channel.heldRotation = channel.rotation;
+    }
+    for (FloatValue& value : _floats) {
+        value.held = value.value;
+        value.holding = value.written;
+    }
+}
+
+void AnimationPose::Apply(int state, const AnimationClip& clip, float time, float weight) {
+    for (NodeChannel& channel : _nodeChannels) {
+        channel.targetVector = channel.restVector;
+        channel.targetRotation = channel.restRotation;
+    }
+    const StateTargets& targets = _states[state];
+    for (size_t t = 0; t < clip.nodes.size(); ++t) {
+        const NodeTrack& track = clip.nodes[t];
+        const TrackTargets& target = targets.nodes[t];
+        if (target.position >= 0) {
+            NodeChannel& channel = _nodeChannels[target.position];
+            const glm::vec3 value = AnimationClip::Sample(track.position, time);
+            channel.targetVector = track.relative ? channel.restVector + value : value;
+        }
+        if (target.rotation >= 0) {
+            NodeChannel& channel = _nodeChannels[target.rotation];
+            const glm::quat value = Math::FromEuler(AnimationClip::Sample(track.rotation, time));
+            channel.targetRotation = track.relative ? channel.restRotation * value : value;
+        }
+        if (target.scale >= 0) {
+            NodeChannel& channel = _nodeChannels[target.scale];
+            const glm::vec3 value = AnimationClip::Sample(track.scale, time);
+            channel.targetVector = track.relative ? channel.restVector * value : value;
+        }
+    }
+
+    const bool blending = weight < 1.0f;
+    for (NodeChannel& channel : _nodeChannels) {
+        SceneNode* node = channel.node.Get();
+        if (!node)
+            continue;
+        switch (channel.channel) {
+        case Channel::Position:
+            channel.vector =
+                blending ? glm::mix(channel.heldVector, channel.targetVector, weight) : channel.targetVector;
+            node->SetLocalPosition(channel.vector);
+            break;
+        case Channel::Rotation:
+            channel.rotation = blending ? glm::slerp(channel.heldRotation, channel.targetRotation, weight)
+                                        : channel.targetRotation;
+            node->SetLocalRotation(channel.rotation);
+            break;
+        case Channel::Scale:
+            channel.vector =
+                blending ? glm::mix(channel.heldVector, channel.targetVector, weight) : channel.targetVector;
+            node->SetLocalScale(channel.vector);
+            break;
+        }
+    }
+
+    for (size_t t = 0; t < clip.floats.size(); ++t) {
+        const int index = targets.floats[t];
+        if (index < 0)
+            continue;
+        FloatValue& value = _floats[index];
+        const float sampled = AnimationClip::Sample(clip.floats[t].keys, time);
+        value.value = blending && value.holding ? value.held + (sampled - value.held) * weight : sampled;
+        value.written = true;
+        SceneObject* object = value.object.Get();
+        if (!object)
+            continue;
+        // The list is copied: a behaviour may add or remove behaviours when its value changes.
+        const std::vector<std::shared_ptr<Behaviour>> behaviours = object->Behaviours();
+        for (const auto& behaviour : behaviours)
+            if (auto* animatable = dynamic_cast<Animatable*>(behaviour.get());
+                animatable && !behaviour->IsRemoved())
+                animatable->SetAnimatedValue(value.property, value.value);
+    }
+}
+
+} // namespace Engine

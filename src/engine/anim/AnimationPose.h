@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/Ref.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class SceneNode;
+class SceneObject;
+
+// The values that one animator's clips drive on a controller's object, resolved once: each animated
+// channel of a node (with the node's resting placement) and each Animatable value. Writes a state's
+// clip at a given time, blended from the values held when the state was entered.
+class AnimationPose {
+public:
+    AnimationPose(const Animator& animator, SceneObject& owner);
+
+    // The values written last become the start of the next blend.
+    void HoldForBlend();
+    // Writes the clip of `state` at `time`, mixed with the held values by `weight` (1: the clip alone).
+    // A node channel that the clip leaves out goes back to its resting value; a float it leaves out
+    // keeps what it was given last.
+    void Apply(int state, const AnimationClip& clip, float time, float weight);
+
+private:
+    enum class Channel { Position, Rotation, Scale };
+    struct NodeChannel {
+        Ref<SceneNode> node;
+        Channel channel = Channel::Position;
+        glm::vec3 restVector{0.0f};
+        glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 vector{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 heldVector{0.0f};
+        glm::quat heldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 targetVector{0.0f};
+        glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    struct FloatValue {
+        Ref<SceneObject> object;
+        std::string property;
+        float value = 0.0f;
+        float held = 0.0f;
+        bool written = false;
+        bool holding = false;
+    };
+    // Where each track of a state's clip writes: indices into _nodeChannels and _floats (-1: nowhere).
+    struct TrackTargets {
+        int position = -1;
+        int rotation = -1;
+        int scale = -1;
+    };
+    struct StateTargets {
+        std::vector<TrackTargets> nodes;
+        std::vector<int> floats;
+    };
+
+    int FindOrAddChannel(SceneObject& owner, const std::string& path, Channel channel);
+    int FindOrAddFloat(SceneObject& owner, const std::string& path, const std::string& property);
+
+    std::vector<NodeChannel> _nodeChannels;
+    std::vector<std::string> _nodePaths;
+    std::vector<FloatValue> _floats;
+    std::vector<std::string> _floatPaths;
+    std::vector<StateTargets> _states;
+};
+
+} // namespace Engine

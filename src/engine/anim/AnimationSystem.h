@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/app/EngineModule.h"
+#include "engine/scene/Ref.h"
+
+#include <vector>
+
+namespace Engine {
+
+class AnimationController;
+class AssetDatabase;
+class Runtime;
+
+// Advances every active animation controller in the animation stage of the frame, in the order the
+// controllers were created; reached by behaviours as GetServices().animation.
+class AnimationSystem : public EngineModule {
+public:
+    // Adds the module to the runtime, publishes the service and teaches the asset database to read
+    // animator and clip files.
+    static AnimationSystem& Install(Runtime& runtime);
+
+    explicit AnimationSystem(AssetDatabase& assets);
+
+    void Add(AnimationController& controller);
+    void Remove(AnimationController& controller);
+
+    void Animate(float dt) override;
+    void SceneUnloading() override;
+
+private:
+    std::vector<Ref<AnimationController>> _controllers;
+};
+
+} // namespace Engine
