@@ -1,12 +1,121 @@
 #include "core/GameTypes.h"
 
+#include "bonus/AdInterstitial.h"
+#include "bonus/AdRewarded.h"
+#include "bonus/BonusView.h"
+#include "bonus/RewardedAdBtn.h"
+#include "combat/BulletView.h"
+#include "combat/ExplosivesView.h"
+#include "combat/PropViews.h"
+#include "core/EcsStartup.h"
+#include "core/GameConfig.h"
+#include "core/LevelData.h"
+#include "core/PlayerView.h"
+#include "enemies/EnemyView.h"
+#include "enemies/HostageView.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/physics/DecalSettings.h"
+#include "engine/render/BodyRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "ui/GameUI.h"
+#include "ui/UIButton.h"
+#include "ui/UIPanel.h"
 
 namespace Prairie {
 
+namespace {
+
+void RegisterAuthoredData(Engine::TypeRegistry& types) {
+    types.Asset<GameConfig>("GameConfig")
+        .Field("bulletPrefab", &GameConfig::bulletPrefab)
+        .Field("playerViewPrefab", &GameConfig::playerViewPrefab)
+        .Field("hitDecalPrefab", &GameConfig::hitDecalPrefab)
+        .Field("ragdolledStateTime", &GameConfig::ragdolledStateTime)
+        .Field("EffectPrefabs", &GameConfig::EffectPrefabs)
+        .Field("killedEnemyMaterial", &GameConfig::killedEnemyMaterial)
+        .Field("playerHealth", &GameConfig::playerHealth)
+        .Field("levels", &GameConfig::levels)
+        .Field("enemyMoveSpeed", &GameConfig::enemyMoveSpeed)
+        .Field("bonusTime", &GameConfig::bonusTime)
+        .Field("hitDecal", &GameConfig::hitDecal)
+        .Field("sounds", &GameConfig::sounds);
+    types.Behaviour<LevelData>("LevelData")
+        .Field("playerSpawn", &LevelData::playerSpawn)
+        .Field("waypoints", &LevelData::waypoints);
+    types.Behaviour<Waypoint>("Waypoint")
+        .Field("point", &Waypoint::point)
+        .Field("enemies", &Waypoint::enemies)
+        .Field("jump", &Waypoint::jump)
+        .Field("moveSpeed", &Waypoint::moveSpeed)
+        .Field("rotateSpeed", &Waypoint::rotateSpeed)
+        .Field("hostages", &Waypoint::hostages);
+    types.Behaviour<SceneData>("SceneData").Field("camera", &SceneData::camera);
+    types.Behaviour<PlayerView>("PlayerView")
+        .Field("cameraPlace", &PlayerView::cameraPlace)
+        .Field("muzzle", &PlayerView::muzzle)
+        .Field("arms", &PlayerView::arms)
+        .Field("armsAnimator", &PlayerView::armsAnimator)
+        .Field("bonusArmsAnimators", &PlayerView::bonusArmsAnimators)
+        .Field("bonusArms", &PlayerView::bonusArms);
+}
+
+void RegisterViews(Engine::TypeRegistry& types) {
+    types.Behaviour<EnemyView>("EnemyView")
+        .Field("distant", &EnemyView::distant)
+        .Field("tutorial", &EnemyView::tutorial)
+        .Field("renderer", &EnemyView::renderer)
+        .Method("OnMeleeAttack", &EnemyView::OnMeleeAttack);
+    types.Behaviour<HostageView>("HostageView")
+        .Field("animator", &HostageView::animator)
+        .Field("emotionSmile", &HostageView::emotionSmile)
+        .Field("emotionCry", &HostageView::emotionCry);
+    types.Behaviour<ExplosivesView>("ExplosivesView").Field("range", &ExplosivesView::range);
+    types.Behaviour<BarrelView>("BarrelView");
+    types.Behaviour<CactusView>("CactusView");
+    types.Behaviour<CartView>("CartView");
+    types.Behaviour<CartWheelView>("CartWheelView");
+    types.Behaviour<CoffinView>("CoffinView");
+    types.Behaviour<CrateView>("CrateView");
+    types.Behaviour<FenceView>("FenceView");
+    types.Behaviour<MessageBoardView>("MessageBoardView");
+    types.Behaviour<RoadSignView>("RoadSignView");
+    types.Behaviour<BonusView>("BonusView");
+    types.Behaviour<BulletView>("BulletView");
+}
+
+void RegisterScreens(Engine::TypeRegistry& types) {
+    types.Behaviour<GameUI>("GameUI")
+        .Field("_completePanel", &GameUI::_completePanel)
+        .Field("_failPanel", &GameUI::_failPanel)
+        .Field("_damageIndicator", &GameUI::_damageIndicator)
+        .Field("_startHint", &GameUI::_startHint)
+        .Field("_adInterstitial", &GameUI::_adInterstitial)
+        .Field("tutorialPanel", &GameUI::tutorialPanel)
+        .Method("ShowStartHint", &GameUI::ShowStartHint)
+        .Method("ShowCompletePanel", &GameUI::ShowCompletePanel)
+        .Method("ShowFailPanel", &GameUI::ShowFailPanel)
+        .Method("Blink", &GameUI::Blink)
+        .Method("OnContinueClicked", &GameUI::OnContinueClicked)
+        .Method("OnRestartClicked", &GameUI::OnRestartClicked);
+    types.Behaviour<UI::UIPanel>("UIPanel").Method("Show", &UI::UIPanel::Show);
+    types.Behaviour<UI::TutorialPanel>("TutorialPanel").Method<bool>("Show", &UI::UIPanel::Show);
+}
+
+} // namespace
+
 void RegisterGameTypes(Engine::TypeRegistry& types) {
-    // Each game folder adds its registration call here.
-    (void)types;
+    RegisterAuthoredData(types);
+    RegisterViews(types);
+    RegisterScreens(types);
+    EcsStartup::Register(types);
+    RewardedAdBtn::Register(types);
+    AdRewarded::Register(types);
+    AdInterstitial::Register(types);
+    UI::UIButton::Register(types);
 }
 
 } // namespace Prairie

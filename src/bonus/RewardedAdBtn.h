@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace Ecs {
+class World;
+}
+
+namespace Engine {
+class Image;
+class TypeRegistry;
+} // namespace Engine
+
+namespace Prairie {
+
+class AdRewarded;
+
+// The bonus button: its fill shows the kill charge in thirds; a press on a full charge plays a
+// rewarded advertisement, whose reward becomes an EarnedBonusEvt in the World.
+class RewardedAdBtn : public Engine::Behaviour {
+public:
+    static void Register(Engine::TypeRegistry& types);
+
+    void Init(Ecs::World& world);
+    void SetProgress(int progress);
+    void OnClick();
+    float FillLevel() const;
+
+private:
+    void AdRewardedOnEarnedReward();
+
+    Engine::Ref<AdRewarded> _adRewarded;
+    Engine::Ref<Engine::Image> _image;
+    Ecs::World* _world = nullptr;
+};
+
+} // namespace Prairie

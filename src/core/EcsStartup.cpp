@@ -1,0 +1,150 @@
+#include "core/EcsStartup.h"
+
+#include "bonus/HideBonuses.h"
+#include "bonus/RewardedAdBtn.h"
+#include "core/AsyncService.h"
+#include "core/Events.h"
+#include "core/GameConfig.h"
+#include "core/GameState.h"
+#include "core/LevelData.h"
+#include "core/Pipeline.h"
+#include "ecs/SystemPipeline.h"
+#include "ecs/World.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Services.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "fx/AudioService.h"
+#include "ui/GameUI.h"
+#include "ui/UIPanel.h"
+
+namespace Prairie {
+
+bool EcsStartup::_tutorial = false;
+
+EcsStartup::EcsStartup() = default;
+
+EcsStartup::~EcsStartup() = default;
+
+void EcsStartup::Register(Engine::TypeRegistry& types) {
+    types.Behaviour<EcsStartup>("EcsStartup")
+        .Field("_gameConfig", &EcsStartup::_gameConfig)
+        .Field("_sceneData", &EcsStartup::_sceneData)
+        .Field("_levelData", &EcsStartup::_levelData)
+        .Field("_gameUI", &EcsStartup::_gameUI)
+        .Field("_cleanStart", &EcsStartup::_cleanStart)
+        .Field("_rewardedAdBtn", &EcsStartup::_rewardedAdBtn)
+        .Method("OnStart", &EcsStartup::OnStart)
+        .Method("TutorialShoot", &EcsStartup::TutorialShoot);
+}
+
+void EcsStartup::EngineBegin() {
+    Engine::PrefsStore& prefs = *GetServices().prefs;
+    if (_cleanStart)
+        prefs.DeleteAll();
+    if (!_levelData)
+        SelectLevel();
+
+    GameUI* gameUI = _gameUI.Get();
+    if (!gameUI)
+        return;
+    if (GameState::CurrentLevel(prefs) > 0 || _tutorial)
+        gameUI->ShowStartHint(true);
+    else if (UI::TutorialPanel* tutorial = gameUI->tutorialPanel.Get())
+        tutorial->Show(true);
+}
+
+void EcsStartup::SelectLevel() {
+    if (!_gameConfig || _gameConfig->levels.empty())
+        return;
+    const int count = static_cast<int>(_gameConfig->levels.size());
+    int level = GameState::CurrentLevel(*GetServices().prefs);
+    // An index left stored by a build with more levels plays the first level instead.
+    if (level < 0 || level >= count)
+        level = 0;
+    const std::shared_ptr<Engine::Template>& levelTemplate = _gameConfig->levels[static_cast<size_t>(level)];
+    if (!levelTemplate)
+        return;
+    Engine::Result<Engine::SceneObject*> clone = levelTemplate->Instantiate(GetScene());
+    if (!clone)
+        return;
+    _levelData = clone.Value()->GetBehaviour<LevelData>();
+    clone.Value()->AddBehaviour<HideBonuses>();
+}
+
+void EcsStartup::OnStart() {
+    StartGame();
+    if (GameUI* gameUI = _gameUI.Get())
+        gameUI->ShowStartHint(false);
+}
+
+void EcsStartup::TutorialShoot() {
+    if (GameUI* gameUI = _gameUI.Get())
+        if (UI::TutorialPanel* tutorial = gameUI->tutorialPanel.Get())
+            tutorial->Show(false);
+    StartGame();
+    if (!_world)
+        return;
+    SceneData* sceneData = _sceneData.Get();
+    Engine::Camera* camera = sceneData ? sceneData->camera.Get() : nullptr;
+    if (!camera)
+        return;
+    const glm::vec2 screen = GetServices().input->ScreenSize();
+    const glm::vec3 dir = camera->ScreenPointToRay(screen * 0.5f).direction;
+    for (int i = 0; i < 3; ++i) {
+        const Ecs::Entity entity = _world->CreateEntity();
+        _world->GetOrAdd<InputEvent>(entity).Dir = dir;
+    }
+}
+
+void EcsStartup::StartGame() {
+    if (_systems || !_gameConfig || !_levelData || !_sceneData || !_gameUI)
+        return;
+    Engine::Scene& scene = GetScene();
+    AsyncService& asyncService = scene.CreateObject("AsyncService").AddBehaviour<AsyncService>();
+    AudioService& audioService = scene.CreateObject("AudioService").AddBehaviour<AudioService>();
+    _gameState = std::make_unique<GameState>(*_gameConfig, *_gameUI, asyncService, *GetServices().prefs);
+    _world = std::make_unique<Ecs::World>();
+    _systems = std::make_unique<Ecs::SystemPipeline>(*_world);
+    RewardedAdBtn* rewardedAdBtn = _rewardedAdBtn.Get();
+    if (rewardedAdBtn)
+        rewardedAdBtn->Init(*_world);
+
+    AddGameSystems(*_systems);
+    AddEventClears(*_systems);
+
+    _systems->HandOver(*_gameConfig);
+    _systems->HandOver(*_gameUI);
+    _systems->HandOver(*_sceneData);
+    _systems->HandOver(*_levelData);
+    _systems->HandOver(audioService);
+    _systems->HandOver(*_gameState);
+    if (rewardedAdBtn)
+        _systems->HandOver(*rewardedAdBtn);
+    _systems->HandOver(asyncService);
+    // The engine's services (time, random numbers, input, physics queries) and the scene to clone into.
+    _systems->HandOver(GetServices());
+    _systems->HandOver(scene);
+    _systems->InitSystems();
+}
+
+void EcsStartup::EngineFrame() {
+    if (_systems)
+        _systems->RunSystems();
+}
+
+void EcsStartup::EngineRemoved() {
+    if (_systems) {
+        _systems->Shutdown();
+        _systems.reset();
+    }
+    if (_world) {
+        _world->Shutdown();
+        _world.reset();
+    }
+}
+
+} // namespace Prairie

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+#include <memory>
+
+namespace Ecs {
+class World;
+class SystemPipeline;
+} // namespace Ecs
+
+namespace Engine {
+class TypeRegistry;
+}
+
+namespace Prairie {
+
+struct GameConfig;
+class GameState;
+class GameUI;
+class LevelData;
+class RewardedAdBtn;
+class SceneData;
+
+// The game's entry point and the owner of one run of a level: picks the level at scene start, builds
+// the World and the system pipeline when a start control is used, runs the pipeline every frame and
+// shuts both down with the scene.
+class EcsStartup : public Engine::Behaviour {
+public:
+    EcsStartup();
+    ~EcsStartup() override;
+    static void Register(Engine::TypeRegistry& types);
+
+    // Bound to the start hint's control.
+    void OnStart();
+    // Bound to the tutorial panel's control: starts the game with a shot through the screen centre.
+    void TutorialShoot();
+
+    // Deletes every stored preference at scene start.
+    bool _cleanStart = false;
+    Engine::Ref<RewardedAdBtn> _rewardedAdBtn;
+    // Shows the start hint instead of the tutorial panel on level 0; nothing sets it.
+    static bool _tutorial;
+
+    // The run, for tools that observe it (none while waiting for a start control).
+    Ecs::World* World() const { return _world.get(); }
+    GameState* State() const { return _gameState.get(); }
+    LevelData* Level() const { return _levelData.Get(); }
+
+    void EngineBegin() override;
+    void EngineFrame() override;
+    void EngineRemoved() override;
+
+private:
+    void StartGame();
+    void SelectLevel();
+
+    std::shared_ptr<GameConfig> _gameConfig;
+    Engine::Ref<SceneData> _sceneData;
+    Engine::Ref<LevelData> _levelData;
+    Engine::Ref<GameUI> _gameUI;
+    std::unique_ptr<GameState> _gameState;
+    std::unique_ptr<Ecs::World> _world;
+    std::unique_ptr<Ecs::SystemPipeline> _systems;
+};
+
+} // namespace Prairie

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/EngineTypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace Prairie {
+
+// The configuration asset: templates, effects, levels and the game's tuning.
+struct GameConfig {
+    std::shared_ptr<Engine::Template> bulletPrefab;
+    std::shared_ptr<Engine::Template> playerViewPrefab;
+    std::shared_ptr<Engine::Template> hitDecalPrefab;
+    float ragdolledStateTime = 3.0f;
+    std::vector<std::shared_ptr<Engine::Template>> EffectPrefabs;
+    std::shared_ptr<Engine::Material> killedEnemyMaterial;
+    int playerHealth = 5;
+    std::vector<std::shared_ptr<Engine::Template>> levels;
+    float enemyMoveSpeed = 1.0f;
+    float bonusTime = 5.0f;
+    std::shared_ptr<Engine::DecalSettings> hitDecal;
+    std::vector<std::shared_ptr<Engine::AudioClip>> sounds;
+};
+
+} // namespace Prairie

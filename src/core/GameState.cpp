@@ -1,0 +1,75 @@
+#include "core/GameState.h"
+
+#include "core/AsyncService.h"
+#include "core/GameConfig.h"
+#include "engine/prefs/PrefsStore.h"
+#include "ui/GameUI.h"
+
+#include <string>
+
+namespace Prairie {
+
+namespace {
+const std::string LevelKey = "_lvl";
+const std::string SerialKey = "_slvl";
+
+int ReadCounter(Engine::PrefsStore& prefs, const std::string& key) {
+    if (!prefs.HasKey(key))
+        prefs.SetInt(key, 0);
+    return prefs.GetInt(key);
+}
+} // namespace
+
+GameState::GameState(const GameConfig& gameConfig, GameUI& gameUI, AsyncService& asyncService,
+                     Engine::PrefsStore& prefs)
+    : _gameUI(gameUI), _gameConfig(gameConfig), _asyncService(asyncService), _prefs(prefs) {}
+
+int GameState::CurrentLevel(Engine::PrefsStore& prefs) {
+    return ReadCounter(prefs, LevelKey);
+}
+
+void GameState::SetCurrentLevel(Engine::PrefsStore& prefs, int level) {
+    prefs.SetInt(LevelKey, level);
+}
+
+int GameState::CurrentLevelSerial(Engine::PrefsStore& prefs) {
+    return ReadCounter(prefs, SerialKey);
+}
+
+void GameState::SetCurrentLevelSerial(Engine::PrefsStore& prefs, int serial) {
+    prefs.SetInt(SerialKey, serial);
+}
+
+void GameState::CompleteLevel() {
+    _gameStarted = false;
+    const int level = CurrentLevel(_prefs);
+    const int levelCount = static_cast<int>(_gameConfig.levels.size());
+    SetCurrentLevel(_prefs, level < levelCount - 1 ? level + 1 : 0);
+    SetCurrentLevelSerial(_prefs, CurrentLevelSerial(_prefs) + 1);
+    const Engine::Ref<GameUI> gameUI = &_gameUI;
+    _asyncService.ExecuteDelayed(
+        [gameUI] {
+            if (GameUI* ui = gameUI.Get())
+                ui->ShowCompletePanel();
+        },
+        1.0f);
+}
+
+void GameState::GameOver() {
+    _gameStarted = false;
+    const Engine::Ref<GameUI> gameUI = &_gameUI;
+    _asyncService.ExecuteDelayed(
+        [gameUI] {
+            if (GameUI* ui = gameUI.Get())
+                ui->Blink();
+        },
+        1.0f);
+    _asyncService.ExecuteDelayed(
+        [gameUI] {
+            if (GameUI* ui = gameUI.Get())
+                ui->ShowFailPanel();
+        },
+        1.5f);
+}
+
+} // namespace Prairie

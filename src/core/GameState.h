@@ -1,0 +1,45 @@
+#pragma once
+
+namespace Engine {
+class PrefsStore;
+}
+
+namespace Prairie {
+
+struct GameConfig;
+class GameUI;
+class AsyncService;
+
+// The run's small shared state, and the level progression that is stored between runs.
+class GameState {
+public:
+    GameState(const GameConfig& gameConfig, GameUI& gameUI, AsyncService& asyncService,
+              Engine::PrefsStore& prefs);
+
+    bool GameStarted() const { return _gameStarted; }
+    void SetGameStarted(bool started) { _gameStarted = started; }
+    int KillCount() const { return _killCount; }
+    void SetKillCount(int count) { _killCount = count; }
+
+    // The index of the level the next scene start plays, and the number of completions on this install.
+    // Reading a counter that was never stored stores 0 first.
+    static int CurrentLevel(Engine::PrefsStore& prefs);
+    static void SetCurrentLevel(Engine::PrefsStore& prefs, int level);
+    static int CurrentLevelSerial(Engine::PrefsStore& prefs);
+    static void SetCurrentLevelSerial(Engine::PrefsStore& prefs, int serial);
+
+    // The player cleared the last stop: store the next level and show the complete panel a second later.
+    void CompleteLevel();
+    // The player lost: flash once more after a second and show the fail panel after one and a half.
+    void GameOver();
+
+private:
+    bool _gameStarted = true;
+    GameUI& _gameUI;
+    const GameConfig& _gameConfig;
+    AsyncService& _asyncService;
+    int _killCount = 0;
+    Engine::PrefsStore& _prefs;
+};
+
+} // namespace Prairie

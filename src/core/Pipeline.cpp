@@ -1,0 +1,122 @@
+#include "core/Pipeline.h"
+
+#include "bonus/ActivateBonusSystem.h"
+#include "bonus/RemoveBonusSystem.h"
+#include "combat/BulletHitExplosivesSystem.h"
+#include "combat/DetonateExplosivesSystem.h"
+#include "combat/ExplosionSystem.h"
+#include "combat/PropHitSystems.h"
+#include "combat/ShootingSystem.h"
+#include "core/Events.h"
+#include "ecs/SystemPipeline.h"
+#include "enemies/BulletHitEnemySystem.h"
+#include "enemies/EnemyGetUpSystem.h"
+#include "enemies/EnemyKillSystem.h"
+#include "enemies/EnemyMoveSystem.h"
+#include "enemies/EnemyShootingSystem.h"
+#include "enemies/HostageRescueSystem.h"
+#include "enemies/MeleeEnemyAttackSystem.h"
+#include "enemies/PlayerDamageSystem.h"
+#include "enemies/UpdateDamageSystem.h"
+#include "enemies/UpdateEnemiesSystem.h"
+#include "fx/SpawnVfxSystem.h"
+#include "fx/VfxCleanupSystem.h"
+#include "level/InitLevelSystem.h"
+#include "level/LevelProgressSystem.h"
+#include "level/PlayerInputSystem.h"
+#include "level/ProcessInputSystem.h"
+#include "level/SpawnPlayerSystem.h"
+
+namespace Prairie {
+
+void AddGameSystems(Ecs::SystemPipeline& pipeline) {
+    pipeline.AddSystem<SpawnPlayerSystem>();
+    pipeline.AddSystem<InitLevelSystem>();
+    pipeline.AddSystem<PlayerInputSystem>();
+    pipeline.AddSystem<ProcessInputSystem>();
+    pipeline.AddSystem<ShootingSystem>();
+    pipeline.AddSystem<BulletHitEnemySystem>();
+    pipeline.AddSystem<BulletHitExplosivesSystem>();
+    pipeline.AddSystem<DetonateExplosivesSystem>();
+    pipeline.AddSystem<ExplosionSystem>();
+    pipeline.AddSystem<BulletHitCrateSystem>();
+    pipeline.AddSystem<BulletHitBarrelSystem>();
+    pipeline.AddSystem<BulletHitCartWheelSystem>();
+    pipeline.AddSystem<BulletHitCartSystem>();
+    pipeline.AddSystem<BulletHitCoffinSystem>();
+    pipeline.AddSystem<BulletHitFenceSystem>();
+    pipeline.AddSystem<BulletHitMessageBoardSystem>();
+    pipeline.AddSystem<BulletHitRoadSignSystem>();
+    pipeline.AddSystem<BulletHitCactusSystem>();
+    pipeline.AddSystem<ActivateBonusSystem>();
+    pipeline.AddSystem<EnemyKillSystem>();
+    pipeline.AddSystem<EnemyGetUpSystem>();
+    pipeline.AddSystem<UpdateDamageSystem>();
+    pipeline.AddSystem<EnemyMoveSystem>();
+    pipeline.AddSystem<MeleeEnemyAttackSystem>();
+    pipeline.AddSystem<UpdateEnemiesSystem>();
+    pipeline.AddSystem<LevelProgressSystem>();
+    pipeline.AddSystem<HostageRescueSystem>();
+    pipeline.AddSystem<EnemyShootingSystem>();
+    pipeline.AddSystem<PlayerDamageSystem>();
+    pipeline.AddSystem<RemoveBonusSystem>();
+    pipeline.AddSystem<SpawnVfxSystem>();
+    pipeline.AddSystem<VfxCleanupSystem>();
+}
+
+void AddEventClears(Ecs::SystemPipeline& pipeline) {
+    pipeline.AddEventClear<InputEvent>();
+    pipeline.AddEventClear<BulletHitEvent>();
+    pipeline.AddEventClear<VfxMarker>();
+    pipeline.AddEventClear<Rescue>();
+    pipeline.AddEventClear<PlayerDamage>();
+    pipeline.AddEventClear<MeleeEnemyAttackEvt>();
+    pipeline.AddEventClear<EarnedBonusEvt>();
+}
+
+const std::vector<std::string>& PipelineOrder() {
+    static const std::vector<std::string> order = {
+        "SpawnPlayerSystem",
+        "InitLevelSystem",
+        "PlayerInputSystem",
+        "ProcessInputSystem",
+        "ShootingSystem",
+        "BulletHitEnemySystem",
+        "BulletHitExplosivesSystem",
+        "DetonateExplosivesSystem",
+        "ExplosionSystem",
+        "BulletHitCrateSystem",
+        "BulletHitBarrelSystem",
+        "BulletHitCartWheelSystem",
+        "BulletHitCartSystem",
+        "BulletHitCoffinSystem",
+        "BulletHitFenceSystem",
+        "BulletHitMessageBoardSystem",
+        "BulletHitRoadSignSystem",
+        "BulletHitCactusSystem",
+        "ActivateBonusSystem",
+        "EnemyKillSystem",
+        "EnemyGetUpSystem",
+        "UpdateDamageSystem",
+        "EnemyMoveSystem",
+        "MeleeEnemyAttackSystem",
+        "UpdateEnemiesSystem",
+        "LevelProgressSystem",
+        "HostageRescueSystem",
+        "EnemyShootingSystem",
+        "PlayerDamageSystem",
+        "RemoveBonusSystem",
+        "SpawnVfxSystem",
+        "VfxCleanupSystem",
+        "clear InputEvent",
+        "clear BulletHitEvent",
+        "clear VfxMarker",
+        "clear Rescue",
+        "clear PlayerDamage",
+        "clear MeleeEnemyAttackEvt",
+        "clear EarnedBonusEvt",
+    };
+    return order;
+}
+
+} // namespace Prairie

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ecs/Inputs.h"
+
+namespace Engine {
+class Random;
+class Time;
+} // namespace Engine
+
+namespace Prairie {
+
+// The shots of the distant enemies at the player's stop: every 4 to 7 seconds of active time a muzzle
+// flash and one point of damage to the player.
+class EnemyShootingSystem {
+public:
+    explicit EnemyShootingSystem(Ecs::Inputs& inputs);
+    void Run();
+
+private:
+    Ecs::World& _world;
+    Ecs::Filter& _filter;
+    Ecs::Filter& _player;
+    const Engine::Time& _time;
+    Engine::Random& _random;
+};
+
+} // namespace Prairie
