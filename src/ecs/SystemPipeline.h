@@ -25,7 +25,7 @@ concept RunSystem = requires(T& system) {
     system.Run();
 };
 
-// The ordered steps of one frame, bound to one World: systems, then the event clears.
+// The ordered steps of one frame, bound to one World: systems and event clears.
 // Systems are built at InitSystems, after every HandOver, from the Inputs they are given: a system
 // class takes `Inputs&` (optionally followed by the extra arguments given to AddSystem) or only those
 // extra arguments, and has Init(), Run() or both.
