@@ -1,0 +1,58 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <cstdlib>
+#include <glm/glm.hpp>
+#include <string>
+
+namespace RenderTests {
+
+// A hidden window with a GL 3.3 core context, current while the object lives. Without a display it
+// uses SDL's offscreen driver (Mesa's software rasteriser); when no context can be made, Ready() is
+// false and Error() says why, so tests can skip.
+class OffscreenContext {
+public:
+    explicit OffscreenContext(glm::ivec2 size) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            _error = SDL_GetError();
+            return;
+        }
+        _video = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        _window =
+            SDL_CreateWindow("render test", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!_window) {
+            _error = SDL_GetError();
+            return;
+        }
+        _context = SDL_GL_CreateContext(_window);
+        if (!_context)
+            _error = SDL_GetError();
+    }
+    ~OffscreenContext() {
+        if (_context)
+            SDL_GL_DeleteContext(_context);
+        if (_window)
+            SDL_DestroyWindow(_window);
+        if (_video)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    OffscreenContext(const OffscreenContext&) = delete;
+    OffscreenContext& operator=(const OffscreenContext&) = delete;
+
+    bool Ready() const { return _context != nullptr; }
+    const std::string& Error() const { return _error; }
+
+private:
+    bool _video = false;
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    std::string _error;
+};
+
+} // namespace RenderTests
