@@ -3,13 +3,21 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystems.h"
+#include "engine/ui/UiSystem.h"
+
+#include <memory>
 
 namespace Engine {
 
 void AddCoreModules(Runtime& engine) {
     // Each engine module adds itself here, in frame order, and sets its pointer in engine.GetServices().
     (void)engine;
+    auto input = std::make_unique<Input>();
+    engine.GetServices().input = input.get();
+    engine.AddModule(std::move(input));
+    engine.AddModule(std::make_unique<UiSystem>(engine));
     AnimationSystem::Install(engine);
     ParticleSystems::Install(engine);
     AudioSystem::Install(engine);

@@ -1,0 +1,174 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Engine {
+
+namespace {
+
+// The canvases that start a UI tree (a canvas inside another one is drawn as part of it), in
+// drawing order.
+std::vector<Canvas*> RootCanvases(const Scene& scene) {
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : scene.FindBehaviours<Canvas>()) {
+        const SceneNode* parent = canvas->Node().Parent();
+        if (parent && parent->Object().GetBehaviourInParents<Canvas>())
+            continue;
+        if (std::find(roots.begin(), roots.end(), canvas) == roots.end())
+            roots.push_back(canvas);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return roots;
+}
+
+void CollectActive(SceneObject& object, std::vector<SceneObject*>& objects) {
+    if (!object.ActiveSelf())
+        return;
+    objects.push_back(&object);
+    for (size_t i = 0; i < object.Node().ChildCount(); ++i)
+        CollectActive(object.Node().ChildObject(i), objects);
+}
+
+// Every active object of the UI trees, back to front.
+std::vector<SceneObject*> UiObjects(const Scene& scene) {
+    std::vector<SceneObject*> objects;
+    for (Canvas* canvas : RootCanvases(scene))
+        CollectActive(canvas->Object(), objects);
+    return objects;
+}
+
+bool IsRaycastTarget(const SceneObject& object) {
+    for (const auto& behaviour : object.Behaviours()) {
+        if (behaviour->IsRemoved())
+            continue;
+        if (const auto* graphic = dynamic_cast<const Graphic*>(behaviour.get());
+            graphic && graphic->raycastTarget)
+            return true;
+        if (dynamic_cast<const Button*>(behaviour.get()))
+            return true;
+    }
+    return false;
+}
+
+bool HasHandler(const SceneObject& object) {
+    for (const auto& behaviour : object.Behaviours())
+        if (!behaviour->IsRemoved() && dynamic_cast<const PointerHandler*>(behaviour.get()))
+            return true;
+    return false;
+}
+
+// Calls `deliver` on every pointer handler of the object, in behaviour order. The handlers are held
+// for the duration, since one of them may remove another.
+template <class Deliver> void DeliverTo(SceneObject& object, Deliver&& deliver) {
+    std::vector<std::shared_ptr<Behaviour>> handlers;
+    for (const auto& behaviour : object.Behaviours())
+        if (!behaviour->IsRemoved() && dynamic_cast<PointerHandler*>(behaviour.get()))
+            handlers.push_back(behaviour);
+    for (const auto& handler : handlers)
+        if (!handler->IsRemoved())
+            deliver(*dynamic_cast<PointerHandler*>(handler.get()));
+}
+
+} // namespace
+
+UiSystem::UiSystem(Runtime& runtime) : _runtime(runtime) {
+    _runtime.GetServices().ui = this;
+}
+
+UiSystem::~UiSystem() {
+    if (_runtime.GetServices().ui == this)
+        _runtime.GetServices().ui = nullptr;
+}
+
+std::vector<Graphic*> UiSystem::DrawList() const {
+    std::vector<Graphic*> graphics;
+    for (SceneObject* object : UiObjects(_runtime.CurrentScene()))
+        for (const auto& behaviour : object->Behaviours())
+            if (auto* graphic = dynamic_cast<Graphic*>(behaviour.get()); graphic && !behaviour->IsRemoved())
+                graphics.push_back(graphic);
+    return graphics;
+}
+
+SceneObject* UiSystem::HitTest(glm::vec2 point) const {
+    const std::vector<SceneObject*> objects = UiObjects(_runtime.CurrentScene());
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (IsRaycastTarget(**it) && Contains(ScreenRectOf(**it), point))
+            return *it;
+    return nullptr;
+}
+
+SceneObject* UiSystem::ControlOf(SceneObject* hit) {
+    for (SceneObject* object = hit; object;) {
+        if (HasHandler(*object))
+            return object;
+        if (object->GetBehaviour<Canvas>())
+            return nullptr;
+        SceneNode* parent = object->Node().Parent();
+        object = parent ? &parent->Object() : nullptr;
+    }
+    return nullptr;
+}
+
+void UiSystem::ReadInput() {
+    const Input* input = _runtime.GetServices().input;
+    if (!input) {
+        _overUi = false;
+        return;
+    }
+    const glm::vec2 point = input->PointerPosition();
+    SceneObject* hit = HitTest(point);
+    _overUi = hit != nullptr;
+
+    // Exit goes to the control left behind even when it was just switched off, so a tint it set on
+    // enter does not stay; only a removed control is simply forgotten.
+    SceneObject* control = ControlOf(hit);
+    if (control != _hovered.Get()) {
+        SceneObject* previous = _hovered.Get();
+        _hovered = control;
+        if (previous)
+            DeliverTo(*previous, [](PointerHandler& handler) { handler.OnPointerExit(); });
+        if (control)
+            DeliverTo(*control, [](PointerHandler& handler) { handler.OnPointerEnter(); });
+    }
+
+    // A release and a new press in one frame: the old press ends before the new one starts.
+    if (input->PointerWentUp() && input->PointerWentDown() && input->PointerHeld()) {
+        Release(point);
+        Press(input->PressPosition());
+        return;
+    }
+    if (input->PointerWentDown())
+        Press(input->PressPosition());
+    if (input->PointerWentUp())
+        Release(point);
+}
+
+void UiSystem::Press(glm::vec2 point) {
+    _pressed = ControlOf(HitTest(point));
+}
+
+void UiSystem::Release(glm::vec2 point) {
+    SceneObject* pressed = _pressed.Get();
+    _pressed.Reset();
+    if (pressed && ControlOf(HitTest(point)) == pressed)
+        DeliverTo(*pressed, [](PointerHandler& handler) { handler.OnPointerClick(); });
+}
+
+void UiSystem::SceneUnloading() {
+    _hovered.Reset();
+    _pressed.Reset();
+    _overUi = false;
+}
+
+} // namespace Engine
