@@ -24,7 +24,7 @@ in vec3 vFar;
 out vec4 oColor;
 void main() {
     float height = normalize(vFar - uEye).y;
-    float t = pow(clamp(height, 0.0, 1.0), 0.6);
+    float t = pow(clamp(height * 1.8, 0.0, 1.0), 0.8);
     oColor = vec4(mix(uSkyHorizon.rgb, uSkyTop.rgb, t), 1.0);
 }
 )";
