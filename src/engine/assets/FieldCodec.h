@@ -72,8 +72,8 @@ template <> struct FieldCodec<glm::vec3> : VectorCodec<3> {};
 template <> struct FieldCodec<glm::vec4> : VectorCodec<4> {};
 
 // A reference to a scene object, a node or a behaviour: a path relative to the object that holds the
-// field ("Child/Part", "../Sibling", "." for itself), or null for none. A behaviour reference names the
-// object and takes its first behaviour of the field's type.
+// field ("Child/Part", "../Sibling", "." for itself, "/Top/Child" from the top of the file), or null
+// for none. A behaviour reference names the object and takes its first behaviour of the field's type.
 template <class T> struct FieldCodec<Ref<T>> {
     static Status Read(Ref<T>& out, const nlohmann::json& value, LoadContext& context) {
         if (value.is_null()) {

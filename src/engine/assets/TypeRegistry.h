@@ -101,7 +101,7 @@ public:
 
     const TypeInfo* Find(const std::string& name) const;
     const TypeInfo* Find(std::type_index type) const;
-    // The registered type of a behaviour (the most derived registered one), or nullptr.
+    // The type registered for the behaviour's own class, or nullptr (an unregistered subclass has none).
     const TypeInfo* TypeOf(const Engine::Behaviour& behaviour) const;
     std::vector<std::string> Names() const;
 
