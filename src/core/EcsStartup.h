@@ -37,6 +37,11 @@ public:
     // Bound to the tutorial panel's control: starts the game with a shot through the screen centre.
     void TutorialShoot();
 
+    // Authored in the scene.
+    std::shared_ptr<GameConfig> _gameConfig;
+    Engine::Ref<SceneData> _sceneData;
+    Engine::Ref<LevelData> _levelData;
+    Engine::Ref<GameUI> _gameUI;
     // Deletes every stored preference at scene start.
     bool _cleanStart = false;
     Engine::Ref<RewardedAdBtn> _rewardedAdBtn;
@@ -56,10 +61,6 @@ private:
     void StartGame();
     void SelectLevel();
 
-    std::shared_ptr<GameConfig> _gameConfig;
-    Engine::Ref<SceneData> _sceneData;
-    Engine::Ref<LevelData> _levelData;
-    Engine::Ref<GameUI> _gameUI;
     std::unique_ptr<GameState> _gameState;
     std::unique_ptr<Ecs::World> _world;
     std::unique_ptr<Ecs::SystemPipeline> _systems;
