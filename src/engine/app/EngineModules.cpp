@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystems.h"
+#include "engine/physics/DecalSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
 
 #include <memory>
@@ -18,8 +20,10 @@ void AddCoreModules(Runtime& engine) {
     engine.GetServices().input = input.get();
     engine.AddModule(std::move(input));
     engine.AddModule(std::make_unique<UiSystem>(engine));
+    PhysicsWorld::Install(engine);
     AnimationSystem::Install(engine);
     ParticleSystems::Install(engine);
+    DecalSystem::Install(engine);
     AudioSystem::Install(engine);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -16,6 +17,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
     RegisterAnimationTypes(types);
     RegisterParticleTypes(types);
     RegisterAudioTypes(types);
+    RegisterPhysicsTypes(types);
 }
 
 } // namespace Engine

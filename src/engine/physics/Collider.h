@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/physics/Layer.h"
+#include "engine/scene/Behaviour.h"
+
+#include <glm/glm.hpp>
+
+namespace Engine {
+
+class PhysicsWorld;
+class RigidBody;
+struct PhysicsAccess;
+namespace PhysicsDetail {
+struct ColliderRecord;
+}
+
+// The volume a collider stands for, in its own node's space before the node's scale.
+struct ShapeSpec {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Box;
+    glm::vec3 center{0.0f};
+    // Box: full edge lengths.
+    glm::vec3 size{1.0f};
+    float radius = 0.5f;
+    // Capsule: full length along `direction` (0 x, 1 y, 2 z), caps included.
+    float height = 2.0f;
+    int direction = 1;
+
+    bool operator==(const ShapeSpec&) const = default;
+};
+
+// A collision volume on a scene object. It belongs to the nearest rigid body on its own object or
+// above it (several colliders make one compound body); without one it is a static collider.
+class Collider : public Behaviour {
+public:
+    glm::vec3 center{0.0f};
+    Layer layer = Layer::Default;
+
+    virtual ShapeSpec Shape() const = 0;
+    // The body this collider is part of, or nullptr for a static collider (or one not in the world).
+    RigidBody* AttachedBody() const;
+    // The collider's centre in world space.
+    glm::vec3 WorldCenter() const;
+
+    void EngineActivated() override;
+    void EngineDeactivated() override;
+    void EngineRemoved() override;
+
+private:
+    friend struct PhysicsAccess;
+    PhysicsWorld* _world = nullptr;
+    PhysicsDetail::ColliderRecord* _record = nullptr;
+};
+
+class BoxCollider : public Collider {
+public:
+    glm::vec3 size{1.0f};
+    ShapeSpec Shape() const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    ShapeSpec Shape() const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+    ShapeSpec Shape() const override;
+};
+
+} // namespace Engine

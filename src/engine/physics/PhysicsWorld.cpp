@@ -1,0 +1,860 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/math/Math.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsShapes.h"
+#include "engine/physics/Ragdoll.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <array>
+#include <btBulletDynamicsCommon.h>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Engine {
+
+using namespace PhysicsDetail;
+
+namespace {
+
+// A manifold point this close (or closer) makes a pair touch; once touching, the pair stays so while
+// the library keeps any point for it, so resting contacts that hover around zero are reported once.
+constexpr float TouchDistance = 0.01f;
+constexpr float MinDynamicMass = 1e-4f;
+constexpr float DegToRad = 3.14159265f / 180.0f;
+
+Placement NodePlacement(const SceneNode& node) {
+    return Placement{node.Position(), node.Rotation()};
+}
+
+// The collider's volume in world space: its node, moved by its centre.
+Placement VolumePlacement(const ColliderRecord& record) {
+    const SceneNode& node = record.collider->Node();
+    return Compose(NodePlacement(node), Placement{ScaledCenter(record.builtSpec, record.builtScale), {}});
+}
+
+float DampingFactor(float perSecond) {
+    // The library scales velocity by (1 - d) per second; per-second drag k means exp(-k).
+    return 1.0f - std::exp(-std::max(perSecond, 0.0f));
+}
+
+BodySettings SettingsOf(const RigidBody& body) {
+    return BodySettings{body.mass, body.isKinematic, body.useGravity,
+                        body.drag, body.angularDrag, body.continuous};
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+
+// Pairs are tested only where the layer matrix allows it and one side is simulated: static and
+// kinematic colliders neither push nor report each other.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject());
+    }
+};
+
+// A rotation whose x axis (cone-twist) or z axis (hinge) lies along `axis`.
+glm::quat JointFrame(JointType type, const glm::vec3& axis, const glm::vec3& secondary) {
+    glm::vec3 main = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(1.0f, 0.0f, 0.0f);
+    glm::vec3 other = secondary - main * glm::dot(secondary, main);
+    if (glm::length(other) < 1e-4f) {
+        const glm::vec3 fallback = std::abs(main.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        other = fallback - main * glm::dot(fallback, main);
+    }
+    other = glm::normalize(other);
+    glm::mat3 basis;
+    if (type == JointType::ConeTwist)
+        basis = glm::mat3(main, other, glm::cross(main, other));
+    else
+        basis = glm::mat3(other, glm::cross(main, other), main);
+    return glm::normalize(glm::quat_cast(basis));
+}
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    explicit OverlapCallback(const btCollisionObject& query) : query(query) {}
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int,
+                             int firstIndex, const btCollisionObjectWrapper* second, int,
+                             int secondIndex) override {
+        if (point.getDistance() > 0.0f)
+            return 0.0f;
+        if (first->getCollisionObject() == &query)
+            hits.push_back({second->getCollisionObject(), secondIndex});
+        else
+            hits.push_back({first->getCollisionObject(), firstIndex});
+        return 0.0f;
+    }
+
+    const btCollisionObject& query;
+    std::vector<std::pair<const btCollisionObject*, int>> hits;
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        int child;
+        float fraction;
+        btVector3 normal;
+    };
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        hits.push_back({result.m_collisionObject,
+                        result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1,
+                        float(result.m_hitFraction), normal});
+        m_collisionObject = result.m_collisionObject;
+        // Keep the full length so that every crossing is reported.
+        return m_closestHitFraction;
+    }
+    std::vector<Hit> hits;
+};
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    Impl() {
+        world.setGravity(ToBullet(gravity));
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Bounding boxes are refreshed by hand for objects that code moves; the library refreshes the
+        // active ones during the step.
+        world.setForceUpdateAllAabbs(false);
+        for (int a = 0; a < LayerCount; ++a)
+            matrix[a] = ~0u;
+        SetCollide(Layer::Bullet, Layer::Player, false);
+        SetCollide(Layer::Bullet, Layer::Bullet, false);
+        for (int a = 0; a < LayerCount; ++a)
+            SetCollide(Layer::Sensor, static_cast<Layer>(a), false);
+    }
+
+    ~Impl() {
+        for (auto& joint : joints)
+            DestroyConstraint(*joint);
+        for (auto& record : colliders) {
+            if (record->object)
+                world.removeCollisionObject(record->object.get());
+            PhysicsAccess::Record(*record->collider) = nullptr;
+            PhysicsAccess::World(*record->collider) = nullptr;
+        }
+        for (auto& record : bodies) {
+            if (record->inWorld)
+                world.removeRigidBody(record->body.get());
+            PhysicsAccess::Record(*record->rigidBody) = nullptr;
+            PhysicsAccess::World(*record->rigidBody) = nullptr;
+        }
+        for (auto& record : joints) {
+            PhysicsAccess::Record(*record->joint) = nullptr;
+            PhysicsAccess::World(*record->joint) = nullptr;
+        }
+    }
+
+    void SetCollide(Layer a, Layer b, bool collide) {
+        const int ia = static_cast<int>(a), ib = static_cast<int>(b);
+        if (collide) {
+            matrix[ia] |= 1u << ib;
+            matrix[ib] |= 1u << ia;
+        } else {
+            matrix[ia] &= ~(1u << ib);
+            matrix[ib] &= ~(1u << ia);
+        }
+    }
+
+    static int GroupOf(Layer layer) { return int(1u << static_cast<int>(layer)); }
+    int MaskOf(Layer layer) const { return int(matrix[static_cast<int>(layer)] & 0xffffu); }
+
+    // Ownership: the nearest body on the collider's object or above it.
+    static BodyRecord* FindOwner(const Collider& collider) {
+        for (const SceneNode* node = &collider.Node(); node; node = node->Parent())
+            if (RigidBody* body = node->Object().GetBehaviour<RigidBody>())
+                if (BodyRecord* record = PhysicsAccess::Record(*body))
+                    return record;
+        return nullptr;
+    }
+
+    static ColliderRecord* ColliderOf(const btCollisionObject* object, int child) {
+        if (!object)
+            return nullptr;
+        switch (static_cast<OwnerKind>(object->getUserIndex())) {
+        case OwnerKind::Body: {
+            auto* body = static_cast<BodyRecord*>(object->getUserPointer());
+            if (body->colliders.empty())
+                return nullptr;
+            if (body->compound && child >= 0 && child < int(body->colliders.size()))
+                return body->colliders[child];
+            return body->colliders.front();
+        }
+        case OwnerKind::StaticCollider:
+            return static_cast<ColliderRecord*>(object->getUserPointer());
+        case OwnerKind::None:
+            break;
+        }
+        return nullptr;
+    }
+
+    static SceneObject& ObjectOf(const ColliderRecord& record) {
+        return record.owner ? record.owner->rigidBody->Object() : record.collider->Object();
+    }
+
+    void BuildColliderShape(ColliderRecord& record) {
+        record.builtSpec = record.collider->Shape();
+        record.builtScale = record.collider->Node().LossyScale();
+        record.builtLayer = record.collider->layer;
+        record.shape = MakeShape(record.builtSpec, record.builtScale);
+    }
+
+    bool ColliderChanged(const ColliderRecord& record) const {
+        return record.collider->Shape() != record.builtSpec || record.collider->layer != record.builtLayer ||
+               record.collider->Node().LossyScale() != record.builtScale;
+    }
+
+    void RemoveStatic(ColliderRecord& record) {
+        if (!record.object)
+            return;
+        world.removeCollisionObject(record.object.get());
+        record.object.reset();
+    }
+
+    void BuildStatic(ColliderRecord& record) {
+        RemoveStatic(record);
+        BuildColliderShape(record);
+        record.object = std::make_unique<btCollisionObject>();
+        record.object->setCollisionShape(record.shape.get());
+        record.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        record.object->setUserPointer(&record);
+        record.object->setUserIndex(static_cast<int>(OwnerKind::StaticCollider));
+        record.object->setWorldTransform(ToBullet(VolumePlacement(record)));
+        record.last = NodePlacement(record.collider->Node());
+        world.addCollisionObject(record.object.get(), GroupOf(record.builtLayer), MaskOf(record.builtLayer));
+    }
+
+    // (Re)builds the body's shape and frame from its colliders; velocities are kept.
+    void BuildBody(BodyRecord& record) {
+        const Placement node = NodePlacement(record.rigidBody->Node());
+        const Placement toLocal = Inverse(node);
+        std::vector<Placement> children;
+        for (ColliderRecord* collider : record.colliders) {
+            if (!collider->shape || ColliderChanged(*collider))
+                BuildColliderShape(*collider);
+            children.push_back(Compose(toLocal, VolumePlacement(*collider)));
+        }
+
+        std::unique_ptr<btCollisionShape> ownShape;
+        btCollisionShape* shape = nullptr;
+        btVector3 unitInertia(0.1f, 0.1f, 0.1f);
+        record.compound = false;
+        if (record.colliders.empty()) {
+            ownShape = std::make_unique<btEmptyShape>();
+            shape = ownShape.get();
+            record.com = Placement{};
+        } else if (record.colliders.size() == 1) {
+            shape = record.colliders.front()->shape.get();
+            shape->calculateLocalInertia(1.0f, unitInertia);
+            record.com = children.front();
+        } else {
+            btCompoundShape placed(false, int(children.size()));
+            std::vector<btScalar> masses;
+            float total = 0.0f;
+            for (size_t i = 0; i < children.size(); ++i) {
+                placed.addChildShape(ToBullet(children[i]), record.colliders[i]->shape.get());
+                const ColliderRecord& collider = *record.colliders[i];
+                masses.push_back(std::max(ShapeVolume(collider.builtSpec, collider.builtScale), 1e-9f));
+                total += masses.back();
+            }
+            for (btScalar& mass : masses)
+                mass /= total;
+            btTransform principal;
+            placed.calculatePrincipalAxisTransform(masses.data(), principal, unitInertia);
+            record.com = FromBullet(principal);
+            const Placement fromCom = Inverse(record.com);
+            auto compound = std::make_unique<btCompoundShape>(true, int(children.size()));
+            for (size_t i = 0; i < children.size(); ++i)
+                compound->addChildShape(ToBullet(Compose(fromCom, children[i])),
+                                        record.colliders[i]->shape.get());
+            shape = compound.get();
+            ownShape = std::move(compound);
+            record.compound = true;
+        }
+        record.unitInertia = FromBullet(unitInertia);
+        record.layer = record.colliders.empty() ? Layer::Default : record.colliders.front()->builtLayer;
+
+        const btTransform transform = ToBullet(Compose(node, record.com));
+        if (!record.body) {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, unitInertia);
+            info.m_startWorldTransform = transform;
+            record.body = std::make_unique<btRigidBody>(info);
+            record.body->setUserPointer(&record);
+            record.body->setUserIndex(static_cast<int>(OwnerKind::Body));
+        } else {
+            RemoveFromWorld(record);
+            record.body->setCollisionShape(shape);
+        }
+        record.body->setWorldTransform(transform);
+        record.body->setInterpolationWorldTransform(transform);
+        record.ownShape = std::move(ownShape);
+        record.last = node;
+        record.shapeDirty = false;
+        ++record.generation;
+        ApplySettings(record, true);
+    }
+
+    void RemoveFromWorld(BodyRecord& record) {
+        if (!record.inWorld)
+            return;
+        world.removeRigidBody(record.body.get());
+        record.inWorld = false;
+    }
+
+    // Takes over the body's fields; switching between kinematic and simulated re-enters the body so
+    // that the library finds its pairs again.
+    void ApplySettings(BodyRecord& record, bool force) {
+        const BodySettings settings = SettingsOf(*record.rigidBody);
+        if (!force && record.inWorld && settings == record.applied)
+            return;
+        const bool becameKinematic = settings.kinematic && !record.applied.kinematic;
+        btRigidBody& body = *record.body;
+        RemoveFromWorld(record);
+
+        int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (settings.kinematic) {
+            body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setMassProps(0.0f, btVector3(0, 0, 0));
+            if (becameKinematic) {
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+            }
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            body.setCollisionFlags(flags);
+            const float mass = std::max(settings.mass, MinDynamicMass);
+            body.setMassProps(mass, ToBullet(record.unitInertia * mass));
+            body.forceActivationState(ACTIVE_TAG);
+            body.setDeactivationTime(0.0f);
+        }
+        body.updateInertiaTensor();
+        body.setDamping(DampingFactor(settings.drag), DampingFactor(settings.angularDrag));
+        int bodyFlags = body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+        if (!settings.gravity)
+            bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+        body.setFlags(bodyFlags);
+
+        float inner = 0.0f;
+        for (const ColliderRecord* collider : record.colliders) {
+            const float radius = InnerRadius(collider->builtSpec, collider->builtScale);
+            inner = inner == 0.0f ? radius : std::min(inner, radius);
+        }
+        if (settings.continuous && inner > 0.0f) {
+            body.setCcdMotionThreshold(inner * 0.5f);
+            body.setCcdSweptSphereRadius(inner * 0.95f);
+        } else {
+            body.setCcdMotionThreshold(0.0f);
+            body.setCcdSweptSphereRadius(0.0f);
+        }
+
+        world.addRigidBody(&body, GroupOf(record.layer), MaskOf(record.layer));
+        body.setGravity(settings.gravity && !settings.kinematic ? ToBullet(gravity) : btVector3(0, 0, 0));
+        record.inWorld = true;
+        record.applied = settings;
+    }
+
+    void DestroyConstraint(JointRecord& record) {
+        if (!record.constraint)
+            return;
+        world.removeConstraint(record.constraint.get());
+        record.constraint.reset();
+        record.a = record.b = nullptr;
+    }
+
+    // Builds the joint's constraint once both of its bodies are in the world, and again whenever
+    // either of them was rebuilt.
+    void EnsureConstraint(JointRecord& record) {
+        Joint& joint = *record.joint;
+        RigidBody* own = joint.Object().GetBehaviour<RigidBody>();
+        BodyRecord* a = own ? PhysicsAccess::Record(*own) : nullptr;
+        RigidBody* other = joint.connectedBody.Get();
+        BodyRecord* b = other ? PhysicsAccess::Record(*other) : nullptr;
+        if (!a || !a->body || a == b || (other && (!b || !b->body))) {
+            DestroyConstraint(record);
+            return;
+        }
+        if (record.constraint && record.a == a && record.b == b && record.generationA == a->generation &&
+            (!b || record.generationB == b->generation))
+            return;
+        DestroyConstraint(record);
+
+        const SceneNode& node = joint.Node();
+        const Placement frame{node.TransformPoint(joint.anchor),
+                              node.Rotation() * JointFrame(joint.type, joint.axis, joint.swingAxis)};
+        const btTransform inA = ToBullet(Compose(Inverse(FromBullet(a->body->getWorldTransform())), frame));
+        const btTransform inB =
+            b ? ToBullet(Compose(Inverse(FromBullet(b->body->getWorldTransform())), frame)) : ToBullet(frame);
+        if (joint.type == JointType::Hinge) {
+            auto hinge = b ? std::make_unique<btHingeConstraint>(*a->body, *b->body, inA, inB)
+                           : std::make_unique<btHingeConstraint>(*a->body, inA);
+            hinge->setLimit(joint.lowLimit * DegToRad, joint.highLimit * DegToRad);
+            record.constraint = std::move(hinge);
+        } else {
+            auto cone = b ? std::make_unique<btConeTwistConstraint>(*a->body, *b->body, inA, inB)
+                          : std::make_unique<btConeTwistConstraint>(*a->body, inA);
+            cone->setLimit(joint.swing1 * DegToRad, joint.swing2 * DegToRad, joint.twist * DegToRad);
+            record.constraint = std::move(cone);
+        }
+        record.a = a;
+        record.b = b;
+        record.generationA = a->generation;
+        record.generationB = b ? b->generation : -1;
+        world.addConstraint(record.constraint.get(), !joint.enableCollision);
+    }
+
+    void RebuildWriteOrder() {
+        writeOrder.clear();
+        for (auto& record : bodies) {
+            int depth = 0;
+            for (const SceneNode* node = record->rigidBody->Node().Parent(); node; node = node->Parent())
+                ++depth;
+            record->depth = depth;
+            writeOrder.push_back(record.get());
+        }
+        std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                         [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+    }
+
+    void Flush() {
+        if (!structureDirty)
+            return;
+        structureDirty = false;
+        for (const Ref<Ragdoll>& ragdoll : ragdolls)
+            if (Ragdoll* held = ragdoll.Get())
+                held->HoldBones();
+
+        for (auto& collider : colliders) {
+            BodyRecord* owner = FindOwner(*collider->collider);
+            if (owner != collider->owner) {
+                if (collider->owner) {
+                    std::erase(collider->owner->colliders, collider.get());
+                    collider->owner->shapeDirty = true;
+                }
+                RemoveStatic(*collider);
+                collider->owner = owner;
+                if (owner) {
+                    auto& list = owner->colliders;
+                    list.insert(std::upper_bound(list.begin(), list.end(), collider.get(),
+                                                 [](const ColliderRecord* x, const ColliderRecord* y) {
+                                                     return x->serial < y->serial;
+                                                 }),
+                                collider.get());
+                    owner->shapeDirty = true;
+                }
+            }
+            if (!owner && !collider->object)
+                BuildStatic(*collider);
+        }
+        for (auto& body : bodies)
+            if (body->shapeDirty || !body->body)
+                BuildBody(*body);
+        RebuildWriteOrder();
+        for (auto& joint : joints)
+            EnsureConstraint(*joint);
+    }
+
+    // Before a step (and before queries): settings, shapes and placements changed by code go to the
+    // library.
+    void TakeOverScene() {
+        Flush();
+        bool rebuilt = false;
+        for (auto& record : bodies) {
+            bool changed = false;
+            for (ColliderRecord* collider : record->colliders)
+                changed = changed || ColliderChanged(*collider);
+            if (changed) {
+                BuildBody(*record);
+                rebuilt = true;
+                continue;
+            }
+            ApplySettings(*record, false);
+            const Placement node = NodePlacement(record->rigidBody->Node());
+            if (node != record->last)
+                MoveBody(*record, node, false);
+        }
+        for (auto& collider : colliders) {
+            if (collider->owner || !collider->object)
+                continue;
+            if (ColliderChanged(*collider)) {
+                BuildStatic(*collider);
+                continue;
+            }
+            const Placement node = NodePlacement(collider->collider->Node());
+            if (node != collider->last) {
+                collider->object->setWorldTransform(ToBullet(VolumePlacement(*collider)));
+                world.updateSingleAabb(collider->object.get());
+                collider->last = node;
+            }
+        }
+        for (auto& joint : joints) {
+            if (rebuilt)
+                EnsureConstraint(*joint);
+            if (joint->constraint) {
+                const bool simulated =
+                    !joint->a->applied.kinematic || (joint->b && !joint->b->applied.kinematic);
+                joint->constraint->setEnabled(simulated);
+            }
+        }
+    }
+
+    // A kinematic body is led to the node's placement (the library derives its velocity from the
+    // move); a simulated one, and any teleport, jumps there.
+    void MoveBody(BodyRecord& record, const Placement& node, bool teleport) {
+        btRigidBody& body = *record.body;
+        const btTransform transform = ToBullet(Compose(node, record.com));
+        body.setWorldTransform(transform);
+        if (teleport || !record.applied.kinematic) {
+            body.setInterpolationWorldTransform(transform);
+            body.activate(true);
+        }
+        if (teleport && record.applied.kinematic) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        if (record.inWorld)
+            world.updateSingleAabb(&body);
+        record.last = node;
+    }
+
+    void WriteBack() {
+        for (BodyRecord* record : writeOrder) {
+            if (!record->inWorld || record->applied.kinematic)
+                continue;
+            SceneNode& node = record->rigidBody->Node();
+            if (!record->body->isActive() && NodePlacement(node) == record->last)
+                continue;
+            const Placement placed =
+                Compose(FromBullet(record->body->getWorldTransform()), Inverse(record->com));
+            node.SetPositionAndRotation(placed.position, placed.rotation);
+            record->last = NodePlacement(node);
+        }
+    }
+
+    struct Report {
+        std::weak_ptr<SceneObject> receiver;
+        Contact contact;
+    };
+
+    // Every pair that began to touch in this step, as two reports (one for each side).
+    std::vector<Report> CollectContacts() {
+        struct Begun {
+            ColliderRecord* a;
+            ColliderRecord* b;
+            std::vector<ContactPoint> forA, forB;
+        };
+        std::vector<Begun> begun;
+        std::unordered_map<uint64_t, size_t> begunIndex;
+        std::unordered_set<uint64_t> current;
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            for (int j = 0; j < manifold->getNumContacts(); ++j) {
+                const btManifoldPoint& point = manifold->getContactPoint(j);
+                ColliderRecord* a = ColliderOf(manifold->getBody0(), point.m_index0);
+                ColliderRecord* b = ColliderOf(manifold->getBody1(), point.m_index1);
+                if (!a || !b || a == b)
+                    continue;
+                const uint64_t key = PairKey(a->serial, b->serial);
+                if (touching.count(key)) {
+                    current.insert(key);
+                    continue;
+                }
+                if (point.getDistance() > TouchDistance)
+                    continue;
+                current.insert(key);
+                auto [entry, added] = begunIndex.emplace(key, begun.size());
+                if (added)
+                    begun.push_back({a, b, {}, {}});
+                Begun& pair = begun[entry->second];
+                const ContactPoint onB{FromBullet(point.getPositionWorldOnB()),
+                                       FromBullet(point.m_normalWorldOnB)};
+                const ContactPoint onA{FromBullet(point.getPositionWorldOnA()),
+                                       -FromBullet(point.m_normalWorldOnB)};
+                pair.forA.push_back(pair.a == a ? onB : onA);
+                pair.forB.push_back(pair.a == a ? onA : onB);
+            }
+        }
+        touching.swap(current);
+
+        std::vector<Report> reports;
+        for (Begun& pair : begun) {
+            reports.push_back({ObjectOf(*pair.a).weak_from_this(),
+                               Contact{&ObjectOf(*pair.b), pair.b->collider, std::move(pair.forA)}});
+            reports.push_back({ObjectOf(*pair.b).weak_from_this(),
+                               Contact{&ObjectOf(*pair.a), pair.a->collider, std::move(pair.forB)}});
+        }
+        return reports;
+    }
+
+    static void Deliver(const std::vector<Report>& reports) {
+        for (const Report& report : reports) {
+            std::shared_ptr<SceneObject> receiver = report.receiver.lock();
+            if (!receiver)
+                continue;
+            // A handler may add or remove behaviours; the list is walked as it was.
+            const std::vector<std::shared_ptr<Behaviour>> behaviours = receiver->Behaviours();
+            for (const auto& behaviour : behaviours)
+                if (!behaviour->IsRemoved())
+                    behaviour->EngineContactBegin(report.contact);
+        }
+    }
+
+    void RefreshFilters() {
+        for (auto& record : bodies)
+            if (record->inWorld)
+                ApplySettings(*record, true);
+        for (auto& record : colliders)
+            if (record->object) {
+                world.removeCollisionObject(record->object.get());
+                world.addCollisionObject(record->object.get(), GroupOf(record->builtLayer),
+                                         MaskOf(record->builtLayer));
+            }
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    std::array<uint32_t, LayerCount> matrix{};
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<JointRecord>> joints;
+    std::vector<Ref<Ragdoll>> ragdolls;
+    std::vector<BodyRecord*> writeOrder;
+    std::unordered_set<uint64_t> touching;
+    uint32_t nextSerial = 1;
+    bool structureDirty = false;
+};
+
+PhysicsWorld& PhysicsWorld::Install(Runtime& runtime) {
+    auto& world = static_cast<PhysicsWorld&>(runtime.AddModule(std::make_unique<PhysicsWorld>()));
+    runtime.GetServices().physics = &world;
+    return world;
+}
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float dt) {
+    _impl->TakeOverScene();
+    _impl->world.stepSimulation(dt, 0);
+    _impl->WriteBack();
+    Impl::Deliver(_impl->CollectContacts());
+}
+
+void PhysicsWorld::SceneUnloading() {
+    _impl->touching.clear();
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius) {
+    _impl->TakeOverScene();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+    OverlapCallback callback(query);
+    _impl->world.contactTest(&query, callback);
+
+    std::vector<ColliderRecord*> found;
+    for (const auto& [object, child] : callback.hits)
+        if (ColliderRecord* record = Impl::ColliderOf(object, child))
+            found.push_back(record);
+    std::sort(found.begin(), found.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<Collider*> result;
+    for (ColliderRecord* record : found)
+        result.push_back(record->collider);
+    return result;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance) {
+    std::vector<RaycastHit> result;
+    const float length = glm::length(direction);
+    if (length < 1e-6f || maxDistance <= 0.0f)
+        return result;
+    _impl->TakeOverScene();
+    const glm::vec3 unit = direction / length;
+    const btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * maxDistance);
+    RayCallback callback;
+    _impl->world.rayTest(from, to, callback);
+    for (const RayCallback::Hit& hit : callback.hits) {
+        ColliderRecord* record = Impl::ColliderOf(hit.object, hit.child);
+        if (!record)
+            continue;
+        const float distance = hit.fraction * maxDistance;
+        auto same = std::find_if(result.begin(), result.end(),
+                                 [&](const RaycastHit& known) { return known.collider == record->collider; });
+        if (same != result.end() && same->distance <= distance)
+            continue;
+        const RaycastHit found{record->collider, origin + unit * distance,
+                               Math::Normalized(FromBullet(hit.normal)), distance};
+        if (same != result.end())
+            *same = found;
+        else
+            result.push_back(found);
+    }
+    std::sort(result.begin(), result.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return result;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance) {
+    std::vector<RaycastHit> hits = RaycastAll(origin, direction, maxDistance);
+    if (hits.empty())
+        return std::nullopt;
+    return hits.front();
+}
+
+void PhysicsWorld::SetLayersCollide(Layer a, Layer b, bool collide) {
+    _impl->SetCollide(a, b, collide);
+    _impl->RefreshFilters();
+}
+
+bool PhysicsWorld::LayersCollide(Layer a, Layer b) const {
+    return (_impl->matrix[static_cast<int>(a)] >> static_cast<int>(b)) & 1u;
+}
+
+glm::vec3 PhysicsWorld::Gravity() const {
+    return _impl->gravity;
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    _impl->gravity = gravity;
+    _impl->world.setGravity(ToBullet(gravity));
+    for (auto& record : _impl->bodies)
+        if (record->inWorld)
+            _impl->ApplySettings(*record, true);
+}
+
+void PhysicsWorld::Add(RigidBody& body) {
+    if (PhysicsAccess::Record(body))
+        return;
+    auto record = std::make_unique<BodyRecord>();
+    record->rigidBody = &body;
+    record->serial = _impl->nextSerial++;
+    PhysicsAccess::Record(body) = record.get();
+    PhysicsAccess::World(body) = this;
+    _impl->bodies.push_back(std::move(record));
+    _impl->structureDirty = true;
+}
+
+void PhysicsWorld::Remove(RigidBody& body) {
+    BodyRecord* record = PhysicsAccess::Record(body);
+    if (!record)
+        return;
+    for (auto& joint : _impl->joints)
+        if (joint->a == record || joint->b == record)
+            _impl->DestroyConstraint(*joint);
+    // Its colliders become static (or join a body above) at the next flush.
+    for (ColliderRecord* collider : record->colliders)
+        collider->owner = nullptr;
+    _impl->RemoveFromWorld(*record);
+    std::erase(_impl->writeOrder, record);
+    std::erase_if(_impl->bodies,
+                  [&](const std::unique_ptr<BodyRecord>& known) { return known.get() == record; });
+    PhysicsAccess::Record(body) = nullptr;
+    _impl->structureDirty = true;
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (PhysicsAccess::Record(collider))
+        return;
+    auto record = std::make_unique<ColliderRecord>();
+    record->collider = &collider;
+    record->serial = _impl->nextSerial++;
+    PhysicsAccess::Record(collider) = record.get();
+    PhysicsAccess::World(collider) = this;
+    _impl->colliders.push_back(std::move(record));
+    _impl->structureDirty = true;
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    ColliderRecord* record = PhysicsAccess::Record(collider);
+    if (!record)
+        return;
+    _impl->RemoveStatic(*record);
+    // The body's shape refers to this collider's shape, so the body is rebuilt before it goes.
+    if (BodyRecord* owner = record->owner) {
+        std::erase(owner->colliders, record);
+        record->owner = nullptr;
+        _impl->BuildBody(*owner);
+        for (auto& joint : _impl->joints)
+            if (joint->a == owner || joint->b == owner)
+                _impl->EnsureConstraint(*joint);
+    }
+    std::erase_if(_impl->colliders,
+                  [&](const std::unique_ptr<ColliderRecord>& known) { return known.get() == record; });
+    PhysicsAccess::Record(collider) = nullptr;
+    _impl->structureDirty = true;
+}
+
+void PhysicsWorld::Add(Joint& joint) {
+    if (PhysicsAccess::Record(joint))
+        return;
+    auto record = std::make_unique<JointRecord>();
+    record->joint = &joint;
+    PhysicsAccess::Record(joint) = record.get();
+    PhysicsAccess::World(joint) = this;
+    _impl->joints.push_back(std::move(record));
+    _impl->structureDirty = true;
+}
+
+void PhysicsWorld::Remove(Joint& joint) {
+    JointRecord* record = PhysicsAccess::Record(joint);
+    if (!record)
+        return;
+    _impl->DestroyConstraint(*record);
+    std::erase_if(_impl->joints,
+                  [&](const std::unique_ptr<JointRecord>& known) { return known.get() == record; });
+    PhysicsAccess::Record(joint) = nullptr;
+}
+
+void PhysicsWorld::Add(Ragdoll& ragdoll) {
+    _impl->ragdolls.emplace_back(&ragdoll);
+    _impl->structureDirty = true;
+}
+
+void PhysicsWorld::Remove(Ragdoll& ragdoll) {
+    std::erase_if(_impl->ragdolls,
+                  [&](const Ref<Ragdoll>& known) { return !known.IsPresent() || known.Get() == &ragdoll; });
+}
+
+void PhysicsWorld::Flush() {
+    _impl->Flush();
+}
+
+void PhysicsWorld::SyncBody(RigidBody& body, bool teleport) {
+    _impl->Flush();
+    BodyRecord* record = PhysicsAccess::Record(body);
+    if (!record || !record->body)
+        return;
+    _impl->ApplySettings(*record, false);
+    _impl->MoveBody(*record, NodePlacement(body.Node()), teleport);
+}
+
+} // namespace Engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/app/EngineModule.h"
+#include "engine/physics/Layer.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+class Collider;
+class Joint;
+class Ragdoll;
+class RigidBody;
+class Runtime;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+// The rigid-body world: fixed steps in the physics stage, contacts reported to the behaviours of both
+// objects of each newly touching pair, and queries. Reached by behaviours as GetServices().physics.
+class PhysicsWorld : public EngineModule {
+public:
+    static PhysicsWorld& Install(Runtime& runtime);
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(float dt) override;
+    void SceneUnloading() override;
+
+    // Every collider on every layer whose volume overlaps the sphere, in the order they joined the world.
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius);
+    // Colliders on every layer that the ray crosses within maxDistance, nearest first.
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                       float maxDistance);
+    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance);
+
+    void SetLayersCollide(Layer a, Layer b, bool collide);
+    bool LayersCollide(Layer a, Layer b) const;
+    glm::vec3 Gravity() const;
+    void SetGravity(const glm::vec3& gravity);
+
+    // Used by the physics behaviours as they enter and leave the world.
+    void Add(RigidBody& body);
+    void Remove(RigidBody& body);
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+    void Add(Ragdoll& ragdoll);
+    void Remove(Ragdoll& ragdoll);
+
+    // Builds what joined since the last step and takes over placements and settings changed by code,
+    // so calls made between steps act on the scene as it is now.
+    void Flush();
+    // Applies a body's settings and its node's placement at once; a teleport also forgets the motion
+    // that the move would otherwise imply for a kinematic body.
+    void SyncBody(RigidBody& body, bool teleport);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace Engine
