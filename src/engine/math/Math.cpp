@@ -49,7 +49,9 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
     const float angle = AngleBetween(from, to);
     if (angle == 0.0f)
         return to;
-    const float t = std::min(1.0f, maxDegrees / angle);
+    const float t = maxDegrees / angle;
+    if (t >= 1.0f)
+        return to;
     return glm::normalize(glm::slerp(from, to, t));
 }
 

@@ -99,9 +99,9 @@ TEST(SceneRemoval, TakesEffectAtTheEndOfTheFrameForTheWholeSubtree) {
 }
 
 TEST(SceneLifecycle, CallsHooksInFrameOrder) {
+    std::vector<std::string> journal; // outlives the fixture, whose teardown still writes to it
     Testing::EngineFixture fixture;
     Engine::Scene& scene = fixture.Scene();
-    std::vector<std::string> journal;
     auto add = [&](SceneObject& object, const std::string& name) {
         Recorder& recorder = object.AddBehaviour<Recorder>();
         recorder.journal = &journal;
@@ -128,8 +128,8 @@ TEST(SceneLifecycle, CallsHooksInFrameOrder) {
 }
 
 TEST(SceneLifecycle, InactiveBehaviourBeginsWhenFirstActive) {
+    std::vector<std::string> journal; // outlives the fixture, whose teardown still writes to it
     Testing::EngineFixture fixture;
-    std::vector<std::string> journal;
     SceneObject& object = fixture.Scene().CreateObject("Late");
     object.SetActive(false);
     Recorder& recorder = object.AddBehaviour<Recorder>();
