@@ -1,8 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/app/Runtime.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/core/Log.h"
@@ -24,8 +23,7 @@ AudioSystem& AudioSystem::Install(Runtime& runtime) {
     auto& audio =
         static_cast<AudioSystem&>(runtime.AddModule(std::make_unique<AudioSystem>(std::move(backend), time)));
     runtime.GetServices().audio = &audio;
-    runtime.Assets().RegisterLoader<AudioClip>([](const std::filesystem::path& file, const std::string& path,
-                                                  AssetDatabase&) { return LoadWavClip(file, path); });
+    RegisterAudioLoaders(runtime.Assets());
     return audio;
 }
 

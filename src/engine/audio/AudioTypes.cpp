@@ -1,6 +1,8 @@
 #include "engine/audio/AudioTypes.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
 namespace Engine {
@@ -13,6 +15,11 @@ void RegisterAudioTypes(TypeRegistry& types) {
         .Field("volume", &AudioSource::volume)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
+}
+
+void RegisterAudioLoaders(AssetDatabase& assets) {
+    assets.RegisterLoader<AudioClip>([](const std::filesystem::path& file, const std::string& path,
+                                        AssetDatabase&) { return LoadWavClip(file, path); });
 }
 
 } // namespace Engine

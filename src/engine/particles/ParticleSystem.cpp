@@ -13,6 +13,10 @@ namespace Engine {
 
 namespace {
 constexpr float WorldGravity = 9.81f;
+// Emission due at a whole particle minus this still counts as due.
+constexpr float RateTolerance = 1e-4f;
+// A cycle within this of its end is at its end (frame times do not add up exactly).
+constexpr float TimeTolerance = 1e-5f;
 } // namespace
 
 Status FieldCodec<FloatRange>::Read(FloatRange& out, const nlohmann::json& value, LoadContext& context) {
@@ -75,9 +79,9 @@ Status FieldCodec<ParticleShape>::Read(ParticleShape& out, const nlohmann::json&
 
 void ParticleSystem::Play() {
     _emitting = true;
-    _elapsed = 0.0f;
+    _delayWaited = 0.0f;
     _cycleTime = 0.0f;
-    _rateCarry = 0.0f;
+    _rateEmitted = 0;
 }
 
 void ParticleSystem::Stop() {
@@ -128,24 +132,24 @@ void ParticleSystem::AgeParticles(float dt) {
 }
 
 void ParticleSystem::RunEmission(float dt) {
-    const float before = _elapsed - startDelay;
-    _elapsed += dt;
-    const float after = _elapsed - startDelay;
-    if (after <= 0.0f)
+    const float waited = std::min(dt, std::max(startDelay - _delayWaited, 0.0f));
+    _delayWaited += waited;
+    float toRun = dt - waited;
+    if (toRun <= 0.0f)
         return;
-    float toRun = after - std::max(before, 0.0f);
     // A frame may finish one cycle and start the next; a cycle of no length runs once per frame.
     do {
         const float remaining = std::max(duration - _cycleTime, 0.0f);
-        const bool cycleEnds = toRun >= remaining;
+        const bool cycleEnds = toRun + TimeTolerance >= remaining;
         const float span = cycleEnds ? remaining : toRun;
-        EmitSpan(_cycleTime, _cycleTime + span, cycleEnds);
-        toRun -= span;
+        EmitSpan(_cycleTime, cycleEnds ? std::max(duration, 0.0f) : _cycleTime + span, cycleEnds);
+        toRun = std::max(toRun - span, 0.0f);
         if (!cycleEnds) {
             _cycleTime += span;
             break;
         }
         _cycleTime = 0.0f;
+        _rateEmitted = 0;
         if (!looping) {
             _emitting = false;
             break;
@@ -159,10 +163,11 @@ void ParticleSystem::EmitSpan(float from, float to, bool cycleEnds) {
     for (const ParticleBurst& burst : bursts)
         if (burst.time >= from && (burst.time < to || (cycleEnds && burst.time <= duration)))
             Emit(burst.count);
-    _rateCarry += std::max(rateOverTime, 0.0f) * (to - from);
-    const float whole = std::floor(_rateCarry);
-    _rateCarry -= whole;
-    Emit(static_cast<int>(std::min(whole, static_cast<float>(maxParticles))));
+    // Counting from the cycle's start keeps rounding from losing particles over many frames.
+    const int due = static_cast<int>(std::floor(std::max(rateOverTime, 0.0f) * to + RateTolerance));
+    const int count = std::clamp(due - _rateEmitted, 0, maxParticles);
+    _rateEmitted += count;
+    Emit(count);
 }
 
 void ParticleSystem::Emit(int count) {

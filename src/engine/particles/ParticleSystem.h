@@ -115,11 +115,11 @@ private:
     std::vector<Simulated> _simulated;
     std::vector<Particle> _particles;
     bool _emitting = false;
-    // Seconds since Play, and how far into the current emission cycle emission has run.
-    float _elapsed = 0.0f;
+    // Seconds of the start delay waited so far, and how far into the current cycle emission has run.
+    float _delayWaited = 0.0f;
     float _cycleTime = 0.0f;
-    // The fraction of a particle the rate has accumulated but not yet emitted.
-    float _rateCarry = 0.0f;
+    // Particles the rate has emitted in the current cycle.
+    int _rateEmitted = 0;
 };
 
 } // namespace Engine
