@@ -21,6 +21,8 @@
 #include "engine/render/BodyRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "tools/JustRotator.h"
+#include "tools/ScreenshotMaker.h"
 #include "ui/GameUI.h"
 #include "ui/UIButton.h"
 #include "ui/UIPanel.h"
@@ -116,6 +118,8 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
     AdRewarded::Register(types);
     AdInterstitial::Register(types);
     UI::UIButton::Register(types);
+    ScreenshotMaker::Register(types);
+    JustRotator::Register(types);
 }
 
 } // namespace Prairie

@@ -4,6 +4,7 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
@@ -31,6 +32,7 @@ struct Runtime::Owned {
     Random random;
     RoutineRunner routines;
     MainThreadQueue mainThread;
+    LocalClock clock;
     PrefsStore prefs;
     TypeRegistry types;
     AssetDatabase assets;
@@ -43,6 +45,7 @@ Runtime::Runtime(EngineSettings settings)
     _services.random = &_owned->random;
     _services.routines = &_owned->routines;
     _services.mainThread = &_owned->mainThread;
+    _services.clock = &_owned->clock;
     _services.prefs = &_owned->prefs;
     _services.types = &_owned->types;
     _services.assets = &_owned->assets;
