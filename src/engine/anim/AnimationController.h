@@ -17,7 +17,8 @@ class AnimationPose;
 // AnimationSystem in the animation stage of the frame.
 class AnimationController : public Behaviour {
 public:
-    // The animator asset (an asset path in data files).
+    // The animator asset (an asset path in data files). Taken up when the controller is created, or
+    // at its next use after code changes it.
     std::shared_ptr<Animator> controller;
 
     AnimationController();
@@ -43,7 +44,9 @@ public:
     void Restart();
     bool IsStopped() const { return _stopped; }
 
-    // Swaps the animator (code-built objects); the controller starts over in its default state.
+    // Swaps the animator (code-built objects); the controller starts over in its default state with
+    // the starting parameter values. The clips' objects are looked up now and their placements taken
+    // as the resting pose, so build the children first.
     void SetController(std::shared_ptr<Animator> animator);
 
     // The current state's name ("" without an animator) and how far its clip has played: 0 at the
