@@ -113,8 +113,10 @@ std::shared_ptr<Engine::Template> PlayerTemplate(Engine::Services& services) {
                 SceneObject& gun = scene.CreateObject(name + "Gun", nullptr);
                 gun.Node().SetParent(&arms.Node(), false);
                 SetAnimator(gun.AddBehaviour<Engine::AnimationController>(), services, "animation/arms.json");
+                SceneObject& recoil = scene.CreateObject("Recoil", nullptr);
+                recoil.Node().SetParent(&gun.Node(), false);
                 SceneObject& muzzle = scene.CreateObject(name, nullptr);
-                muzzle.Node().SetParent(&gun.Node(), false);
+                muzzle.Node().SetParent(&recoil.Node(), false);
                 muzzle.Node().SetLocalPosition({x, -0.15f, 0.5f});
                 view.muzzle.emplace_back(&muzzle.Node());
             };
