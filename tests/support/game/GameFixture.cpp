@@ -368,6 +368,10 @@ Prairie::PlayerView& GameFixture::PlayerView() {
     return *Player().view.Get();
 }
 
+Prairie::PlayerView* GameFixture::PlayerViewIfAny() {
+    return Scene().FindBehaviour<Prairie::PlayerView>();
+}
+
 std::vector<int> GameFixture::EffectsSeen() {
     std::vector<int> types;
     Ecs::Filter& effects = World().FilterFor<Prairie::Vfx>();

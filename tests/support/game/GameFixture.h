@@ -78,6 +78,8 @@ public:
     Prairie::GameState& State();
     Prairie::Player& Player();
     Prairie::PlayerView& PlayerView();
+    // The player's view once the game has started and spawned it, else nullptr.
+    Prairie::PlayerView* PlayerViewIfAny();
     // Entities with component T right now.
     template <class T> int Count() { return World().FilterFor<T>().Count(); }
 
