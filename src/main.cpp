@@ -2,11 +2,16 @@
 #include "core/GameTypes.h"
 #include "engine/app/AssetsLocation.h"
 #include "engine/app/Runtime.h"
+#include "engine/app/Window.h"
+#include "engine/app/WindowSettings.h"
+#include "engine/app/WindowedRun.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -15,7 +20,10 @@ constexpr int UsageExit = 2;
 
 struct Options {
     bool headless = false;
+    // Headless: frames to step. In a window: frames to play before closing, when given.
     int frames = 600;
+    bool framesGiven = false;
+    std::string window;
     float dt = 1.0f / 60.0f;
     unsigned seed = 1;
     std::string prefs;
@@ -31,18 +39,38 @@ int Run(const Options& options, const char* executable) {
     }
     Engine::EngineSettings settings;
     settings.assets = *assets;
-    settings.prefsFile = options.prefs.empty() ? Engine::PrefsStore::DefaultFile() : options.prefs;
+    settings.prefsFile =
+        options.prefs.empty() ? Engine::PrefsStore::DefaultFile() : std::filesystem::path(options.prefs);
     settings.seed = options.seed;
-    settings.headless = true;
+
+    const bool windowed = !options.headless && Engine::DisplayAvailable();
+    if (!options.headless && !windowed)
+        Engine::Log::Info("no display found; running headless");
+    // Made before the runtime so that it outlives the renderer drawing through its context.
+    std::unique_ptr<Engine::Window> window;
+    if (windowed) {
+        Engine::WindowSettings windowSettings;
+        if (!options.window.empty())
+            windowSettings.size = *Engine::ParseWindowSize(options.window);
+        std::string error;
+        window = Engine::Window::Open(windowSettings, error);
+        if (!window) {
+            std::fprintf(stderr, "prairie: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    settings.headless = !windowed;
 
     Engine::Runtime engine(settings);
     Prairie::RegisterGameTypes(engine.Types());
+    if (window)
+        Engine::AddWindowModules(engine, *window);
     if (Engine::Status status = engine.LoadScene(0); !status) {
         std::fprintf(stderr, "prairie: %s\n", status.GetError().ToString().c_str());
         return 1;
     }
-    if (!options.headless)
-        Engine::Log::Info("window mode is not available in this build; running headless");
+    if (window)
+        return Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1);
     for (int frame = 0; frame < options.frames; ++frame)
         engine.Frame(options.dt);
     return 0;
@@ -54,11 +82,20 @@ int main(int argc, char** argv) {
     CLI::App app{"Prairie: a rail shooter in the old west"};
     Options options;
     app.add_flag("--headless", options.headless, "run with no window, no sound device and no wall clock");
-    app.add_option("--frames", options.frames, "frames to step headless")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames,
+                   "frames to step headless, or to play in a window before closing")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--dt", options.dt, "seconds per headless frame")->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--seed", options.seed, "seed of the random source");
     app.add_option("--prefs", options.prefs, "file of saved preferences");
     app.add_option("--assets", options.assets, "folder of the game's assets");
+    app.add_option("--window", options.window, "window size in window coordinates, WxH (default 540x960)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return Engine::ParseWindowSize(text) ? std::string()
+                                                     : std::string("expected WxH, like 540x960");
+            },
+            "WxH"));
 
     try {
         app.parse(argc, argv);
@@ -69,5 +106,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "prairie: %s\n\n%s", error.what(), app.help().c_str());
         return UsageExit;
     }
+    options.framesGiven = app.count("--frames") > 0;
     return Run(options, argv[0]);
 }

@@ -16,35 +16,28 @@ namespace Engine {
 
 namespace {
 
-// The canvases that start a UI tree (a canvas inside another one is drawn as part of it), in
-// drawing order.
-std::vector<Canvas*> RootCanvases(const Scene& scene) {
-    std::vector<Canvas*> roots;
-    for (Canvas* canvas : scene.FindBehaviours<Canvas>()) {
-        const SceneNode* parent = canvas->Node().Parent();
-        if (parent && parent->Object().GetBehaviourInParents<Canvas>())
-            continue;
-        if (std::find(roots.begin(), roots.end(), canvas) == roots.end())
-            roots.push_back(canvas);
-    }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return roots;
-}
-
+// Every active object of the UI trees, back to front, in the order the renderer paints them: the
+// canvases by sortOrder (ties in scene order), each tree node first with children in order, a canvas
+// further down taking its own turn.
 void CollectActive(SceneObject& object, std::vector<SceneObject*>& objects) {
     if (!object.ActiveSelf())
         return;
     objects.push_back(&object);
-    for (size_t i = 0; i < object.Node().ChildCount(); ++i)
-        CollectActive(object.Node().ChildObject(i), objects);
+    for (size_t i = 0; i < object.Node().ChildCount(); ++i) {
+        SceneObject& child = object.Node().ChildObject(i);
+        if (!child.GetBehaviour<Canvas>())
+            CollectActive(child, objects);
+    }
 }
 
-// Every active object of the UI trees, back to front.
 std::vector<SceneObject*> UiObjects(const Scene& scene) {
+    std::vector<Canvas*> canvases = scene.FindBehaviours<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<SceneObject*> objects;
-    for (Canvas* canvas : RootCanvases(scene))
-        CollectActive(canvas->Object(), objects);
+    for (Canvas* canvas : canvases)
+        if (std::find(objects.begin(), objects.end(), &canvas->Object()) == objects.end())
+            CollectActive(canvas->Object(), objects);
     return objects;
 }
 

@@ -28,8 +28,9 @@ public:
     // The control the pointer is over (the object whose handlers got the last enter), or nullptr.
     SceneObject* Hovered() const { return _hovered.Get(); }
 
-    // Every active graphic under the active canvases, back to front: canvases by sortOrder, then
-    // scene order, each tree depth first with children in order.
+    // Every active graphic under the active canvases, back to front as the renderer paints them:
+    // canvases by sortOrder (ties in scene order), each tree depth first with children in order, a
+    // canvas further down taking its own turn.
     std::vector<Graphic*> DrawList() const;
     // The topmost active raycast target at a screen point, or nullptr.
     SceneObject* HitTest(glm::vec2 point) const;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/app/WindowSettings.h"
+#include "engine/render/Renderer.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace Engine {
+
+class Input;
+
+// The game's window and its OpenGL 3.3 core context (current on the calling thread while the window
+// lives). It turns the platform's events into queued Input in game pixels and tracks what the frame
+// loop must know: the picture's place, a close request, whether the game should be paused.
+// The window must outlive everything that draws through its context (the runtime's renderer).
+class Window {
+public:
+    // Opens the window and makes its context current; nullptr with `error` set when it cannot.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    glm::ivec2 WindowSize() const { return _windowSize; }
+    glm::ivec2 DrawableSize() const { return _drawable; }
+    // The 9:16 game picture inside the drawable; its size is the game's screen in pixels.
+    const ViewportRect& Picture() const { return _picture; }
+
+    // Handles every pending platform event; input goes to `input`, mapped onto the picture.
+    void PumpEvents(Input& input);
+    // Waits up to `milliseconds` for an event (while paused, instead of spinning).
+    void WaitForEvent(int milliseconds);
+    // True once after the drawable changed size (and the picture with it).
+    bool TakeResized();
+    // The window was closed or Escape pressed.
+    bool QuitRequested() const { return _quit; }
+    // Minimised, hidden or without focus: game time should stand still.
+    bool Suspended() const { return _minimised || !_focused; }
+    // Whether the context waits for the display between frames.
+    bool VSync() const { return _vsync; }
+
+    // Shows the frame just drawn.
+    void Present();
+
+private:
+    Window() = default;
+    void Handle(const SDL_Event& event, Input& input);
+    void UpdateSizes();
+    glm::vec2 ToGame(glm::vec2 windowPoint) const;
+    void Press(glm::vec2 windowPoint, Input& input);
+    void Release(glm::vec2 windowPoint, Input& input);
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    glm::ivec2 _windowSize{0};
+    glm::ivec2 _drawable{0};
+    ViewportRect _picture;
+    bool _resized = false;
+    bool _quit = false;
+    bool _minimised = false;
+    bool _focused = true;
+    bool _vsync = false;
+    // The primary pointer: the left mouse button or the first finger down, whichever came first.
+    bool _mouseDown = false;
+    bool _fingerDown = false;
+    int64_t _finger = 0;
+};
+
+} // namespace Engine

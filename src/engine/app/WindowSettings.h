@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// How the game's window opens.
+struct WindowSettings {
+    // In window coordinates; a high-density screen gives the drawable more pixels.
+    glm::ivec2 size{540, 960};
+    std::string title = "Prairie";
+    // Frames to play before closing by itself; below zero, until the player closes the window.
+    int maxFrames = -1;
+};
+
+// "WxH" (for example "720x1280") as a window size; nullopt when malformed or not positive.
+std::optional<glm::ivec2> ParseWindowSize(std::string_view text);
+
+// Whether a display is there to open a window on: an X or Wayland display, or a video driver chosen
+// explicitly (SDL_VIDEODRIVER=offscreen renders with no display at all).
+bool DisplayAvailable();
+
+} // namespace Engine

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace Engine {
+
+class Runtime;
+class Window;
+
+// Longest frame the game clock is given in a window: a stall (a debugger, a slow disk) plays out as
+// a short step, not a jump.
+constexpr float MaxWindowFrameSeconds = 0.1f;
+
+// Adds the modules that need the window's GL context (the renderer) and fits the game's screen and
+// the renderer's viewport to the window's picture.
+void AddWindowModules(Runtime& runtime, Window& window);
+
+// Plays the runtime's current scene in the window until it is closed, Escape is pressed or
+// `maxFrames` frames have run (when not negative): platform events, one frame of measured time
+// (clamped), then presenting the picture. While the window is minimised or unfocused game time stands
+// still; when it comes back every behaviour of the scene gets EngineAppResumed. Returns the exit code.
+int RunWindowed(Runtime& runtime, Window& window, int maxFrames = -1);
+
+// Fits the game's screen and the renderer to the window's current picture.
+void FitToWindow(Runtime& runtime, const Window& window);
+
+} // namespace Engine
