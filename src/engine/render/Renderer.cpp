@@ -139,7 +139,7 @@ void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const 
 
     surfaceQuads.Clear();
     facingQuads.Clear();
-    CollectSurfaceQuads(scene, environment, surfaceQuads);
+    CollectSurfaceQuads(scene, environment, runtime.GetServices(), surfaceQuads);
     CollectFacingQuads(scene, camera, facingQuads);
     quadProgram.Use();
     quadProgram.Set("uViewProjection", viewProjection);

@@ -21,7 +21,8 @@ struct ViewportRect {
 // Draws the current scene each frame (Draw stage) through the current GL context: sky, lit meshes,
 // fog, blob shadows, billboards, particles, decals, then the UI and overlays, then writes requested
 // screen captures. Made by the window layer once the context exists; publishes Services::renderer and
-// Services::capture, and takes them back when it goes.
+// Services::capture, and takes them back when it goes. It frees its GL objects as it goes, so the
+// engine that owns it must go while the context is still current.
 class Renderer : public EngineModule {
 public:
     Renderer(Runtime& runtime, glm::ivec2 drawableSize);

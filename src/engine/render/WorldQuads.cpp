@@ -1,6 +1,10 @@
 #include "engine/render/WorldQuads.h"
 
+#include "engine/core/Services.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/DecalSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
@@ -18,6 +22,8 @@ namespace {
 constexpr float ShadowSpread = 1.3f;
 constexpr float ShadowDarkness = 0.4f;
 constexpr float ShadowFadeHeight = 4.0f;
+// Decals fade out over this last part of their lifetime.
+constexpr float DecalFadeShare = 0.2f;
 // Raised off the surface so it never fights with it for depth.
 constexpr float SurfaceLift = 0.02f;
 
@@ -42,23 +48,51 @@ QuadShape ShapeOf(BillboardShape shape) {
     }
     return QuadShape::Square;
 }
+// The height of the ground below a point: the nearest static collider (moving bodies, the
+// character's own bones among them, do not count), else the environment's ground height.
+float GroundBelow(const glm::vec3& point, const Environment& environment, PhysicsWorld* physics) {
+    if (physics)
+        for (const RaycastHit& hit : physics->RaycastAll(point, {0, -1, 0}, ShadowFadeHeight))
+            if (hit.collider && !hit.collider->AttachedBody())
+                return hit.point.y;
+    return environment.groundHeight;
+}
+
+void AddDecals(const DecalSystem& decals, QuadBatch& out) {
+    for (const Decal& decal : decals.Decals()) {
+        const SceneNode* node = decal.node.Get();
+        if (!node || !node->Object().ActiveInScene())
+            continue;
+        glm::vec4 color = decal.color;
+        if (decal.lifetime > 0.0f)
+            color.a *=
+                std::clamp((decal.lifetime - decal.age) / (decal.lifetime * DecalFadeShare), 0.0f, 1.0f);
+        const glm::vec3 normal = DecalSystem::WorldNormal(decal);
+        out.AddOnSurface(DecalSystem::WorldPoint(decal) + normal * (SurfaceLift * 0.25f), normal, decal.size,
+                         color, QuadShape::Circle);
+    }
+}
 } // namespace
 
-void CollectSurfaceQuads(const Scene& scene, const Environment& environment, QuadBatch& out) {
+void CollectSurfaceQuads(const Scene& scene, const Environment& environment, const Services& services,
+                         QuadBatch& out) {
     for (const MeshRenderer* mesh : scene.FindBehaviours<MeshRenderer>()) {
         if (!mesh->blobShadow)
             continue;
         const SceneNode& node = mesh->Node();
         const glm::vec3 position = node.Position();
         const glm::vec3 extent = glm::abs(mesh->size * node.LossyScale());
-        const float height = position.y - environment.groundHeight;
+        const float ground = GroundBelow(position, environment, services.physics);
+        const float height = position.y - ground;
         const float fade = std::clamp(1.0f - height / ShadowFadeHeight, 0.0f, 1.0f);
         if (fade <= 0.0f || height < -SurfaceLift)
             continue;
-        const glm::vec3 centre{position.x, environment.groundHeight + SurfaceLift, position.z};
-        out.AddOnSurface(centre, {0, 1, 0}, std::max(extent.x, extent.z) * ShadowSpread,
+        out.AddOnSurface({position.x, ground + SurfaceLift, position.z}, {0, 1, 0},
+                         std::max(extent.x, extent.z) * ShadowSpread,
                          {0.0f, 0.0f, 0.0f, ShadowDarkness * fade}, QuadShape::SoftDisc);
     }
+    if (services.decals)
+        AddDecals(*services.decals, out);
 }
 
 void CollectFacingQuads(const Scene& scene, const Camera& camera, QuadBatch& out) {

@@ -7,9 +7,12 @@ namespace Engine {
 class Camera;
 class Environment;
 class Scene;
+struct Services;
 
-// This frame's quads lying on surfaces: blob shadows on the ground under flagged meshes, and decals.
-void CollectSurfaceQuads(const Scene& scene, const Environment& environment, QuadBatch& out);
+// This frame's quads lying on surfaces: blob shadows on the ground under flagged meshes (the first
+// static collider below, else the environment's ground height), and the decal system's marks.
+void CollectSurfaceQuads(const Scene& scene, const Environment& environment, const Services& services,
+                         QuadBatch& out);
 // This frame's camera-facing quads: billboards and particles, farthest first so they blend in order.
 void CollectFacingQuads(const Scene& scene, const Camera& camera, QuadBatch& out);
 

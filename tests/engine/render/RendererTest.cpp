@@ -3,6 +3,9 @@
 #include "OffscreenContext.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/DecalProjector.h"
+#include "engine/physics/DecalSystem.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/BodyRenderer.h"
 #include "engine/render/Camera.h"
@@ -140,6 +143,41 @@ TEST_F(RendererTest, ABlobShadowDarkensTheGroundUnderAFlaggedMesh) {
     const float shaded = glm::length(Colour(Draw().Pixel(spot)));
     EXPECT_LT(shaded, plain * 0.85f);
     EXPECT_GT(shaded, plain * 0.3f) << "a translucent disc, not a hole";
+}
+
+TEST_F(RendererTest, ABlobShadowLiesOnTheStaticGroundBelowNotUnderIt) {
+    // A ledge a metre high; the shadow must fall on its top, not at the foot of the level inside it.
+    MeshRenderer& ledge = Mesh("Ledge", "box", {0, 0.5f, 8}, {6, 1, 6}, Sand);
+    ledge.Object().AddBehaviour<Engine::BoxCollider>().size = {6, 1, 6};
+    MeshRenderer& head = Mesh("Head", "sphere", {0, 1.6f, 6}, glm::vec3(0.5f), Red);
+    engine->Step();
+    const glm::vec3 below = camera->WorldToScreen({0, 1, 6});
+    const glm::ivec2 spot{static_cast<int>(below.x), static_cast<int>(below.y)};
+    const float plain = glm::length(Colour(Draw().Pixel(spot)));
+    head.blobShadow = true;
+    const float shaded = glm::length(Colour(Draw().Pixel(spot)));
+    EXPECT_LT(shaded, plain * 0.85f);
+}
+
+TEST_F(RendererTest, DecalsSitOnTheirPartAndMoveWithIt) {
+    ASSERT_NE(engine->Services().decals, nullptr);
+    MeshRenderer& spine = Mesh("Spine", "box", {0, 1.6f, 4}, {1, 1, 1}, Sand);
+    Engine::DecalProjector& projector = spine.Object().AddBehaviour<Engine::DecalProjector>();
+    Engine::Decal mark;
+    mark.node = &spine.Node();
+    mark.localPoint = {0, 0, -0.5f};
+    mark.localNormal = {0, 0, -1};
+    mark.size = 0.4f;
+    mark.color = {0.1f, 0.1f, 0.9f, 1};
+    mark.lifetime = 10;
+    engine->Services().decals->Add(projector, mark, 5);
+
+    EXPECT_GT(Colour(Draw().Pixel({45, 80})).b, 0.6f);
+    spine.Node().SetLocalPosition({-0.4f, 1.6f, 4});
+    const Engine::FrameImage moved = Draw();
+    const glm::vec3 mark3d = camera->WorldToScreen({-0.4f, 1.6f, 3.5f});
+    EXPECT_GT(Colour(moved.Pixel({static_cast<int>(mark3d.x), 80})).b, 0.6f);
+    EXPECT_LT(Colour(moved.Pixel({45, 80})).b, 0.6f) << "the old place is bare";
 }
 
 TEST_F(RendererTest, BillboardsFaceTheCameraInTheirShape) {
