@@ -165,7 +165,7 @@ void ParticleSystem::EmitSpan(float from, float to, bool cycleEnds) {
             Emit(burst.count);
     // Counting from the cycle's start keeps rounding from losing particles over many frames.
     const int due = static_cast<int>(std::floor(std::max(rateOverTime, 0.0f) * to + RateTolerance));
-    const int count = std::clamp(due - _rateEmitted, 0, maxParticles);
+    const int count = std::clamp(due - _rateEmitted, 0, std::max(maxParticles, 0));
     _rateEmitted += count;
     Emit(count);
 }
