@@ -56,6 +56,7 @@ void Input::ReadInput() {
         switch (event.kind) {
         case Kind::Press:
             _position = event.position;
+            _hasPointer = true;
             // A second press without a release in between is the same press still held.
             if (!_held) {
                 _wentDown = true;
@@ -65,6 +66,7 @@ void Input::ReadInput() {
             break;
         case Kind::Move:
             _position = event.position;
+            _hasPointer = true;
             break;
         case Kind::Release:
             if (_held)

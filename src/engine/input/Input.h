@@ -72,6 +72,8 @@ public:
     glm::vec2 PointerPosition() const { return _position; }
     // Where the pointer was when it last went down (a press and release may share one frame).
     glm::vec2 PressPosition() const { return _pressPosition; }
+    // False until the first press or move: before that the pointer is nowhere on the screen.
+    bool HasPointer() const { return _hasPointer; }
 
     bool KeyWentDown(Key key) const;
     bool KeyHeld(Key key) const;
@@ -105,6 +107,7 @@ private:
     glm::vec2 _screenSize = DefaultScreenSize;
     glm::vec2 _position{0.0f};
     glm::vec2 _pressPosition{0.0f};
+    bool _hasPointer = false;
     bool _wentDown = false;
     bool _held = false;
     bool _wentUp = false;

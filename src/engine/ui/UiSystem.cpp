@@ -120,7 +120,7 @@ void UiSystem::ReadInput() {
         return;
     }
     const glm::vec2 point = input->PointerPosition();
-    SceneObject* hit = HitTest(point);
+    SceneObject* hit = input->HasPointer() ? HitTest(point) : nullptr;
     _overUi = hit != nullptr;
 
     // Exit goes to the control left behind even when it was just switched off, so a tint it set on

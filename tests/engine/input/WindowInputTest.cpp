@@ -23,6 +23,11 @@ class WindowedEngine : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // Held for the whole run: unloading the GL driver between tests would orphan what it keeps
+        // for itself, which the leak checker then reports against no module.
+        static const bool videoHeld =
+            SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)videoHeld;
         std::string error;
         window = Engine::Window::Open({}, error);
         if (!window)

@@ -87,6 +87,16 @@ TEST(UiHover, ExitOfTheOldControlComesBeforeEnterOfTheNew) {
     EXPECT_EQ(ui.journal, (Journal{"A:enter", "A:exit", "B:enter", "B:exit", "A:enter"}));
 }
 
+TEST(UiHover, NothingIsHoveredBeforeThePointerFirstAppears) {
+    UiScene ui;
+    ui.Control("Corner", {0, 0}, {100, 100});
+    ui.Step(2);
+    EXPECT_TRUE(ui.journal.empty());
+    EXPECT_FALSE(ui.Services().ui->IsPointerOverUi());
+    ui.MoveTo({0, 0});
+    EXPECT_EQ(ui.journal, (Journal{"Corner:enter"}));
+}
+
 TEST(UiHover, TheTopmostTargetTakesThePointerAndLabelsPassItToTheirControl) {
     UiScene ui;
     Engine::SceneObject& below = ui.Control("Below", {0, 0}, {200, 200});
