@@ -12,8 +12,6 @@ struct WindowSettings {
     // In window coordinates; a high-density screen gives the drawable more pixels.
     glm::ivec2 size{540, 960};
     std::string title = "Prairie";
-    // Frames to play before closing by itself; below zero, until the player closes the window.
-    int maxFrames = -1;
 };
 
 // "WxH" (for example "720x1280") as a window size; nullopt when malformed or not positive.
