@@ -22,6 +22,7 @@ enum class JointType { ConeTwist, Hinge };
 class Joint : public Behaviour {
 public:
     Ref<RigidBody> connectedBody;
+    // "jointType" in data files ("type" names the behaviour there).
     JointType type = JointType::ConeTwist;
     // In this object's local space.
     glm::vec3 anchor{0.0f};

@@ -38,7 +38,7 @@ void RegisterPhysicsTypes(TypeRegistry& types) {
         .Field("direction", &CapsuleCollider::direction);
     types.Behaviour<Joint>("Joint")
         .Field("connectedBody", &Joint::connectedBody)
-        .Field("type", &Joint::type)
+        .Field("jointType", &Joint::type)
         .Field("anchor", &Joint::anchor)
         .Field("axis", &Joint::axis)
         .Field("swingAxis", &Joint::swingAxis)

@@ -82,6 +82,21 @@ glm::quat JointFrame(JointType type, const glm::vec3& axis, const glm::vec3& sec
     return glm::normalize(glm::quat_cast(basis));
 }
 
+// The dynamics world, with a look at which manifolds hold the predictive contacts of continuous
+// collision: those points lie where a fast body will be, not where two surfaces touch.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    std::vector<const btPersistentManifold*> PredictiveManifolds() const {
+        std::vector<const btPersistentManifold*> found;
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            found.push_back(m_predictiveManifolds[i]);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     explicit OverlapCallback(const btCollisionObject& query) : query(query) {}
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
@@ -562,9 +577,12 @@ struct PhysicsWorld::Impl {
         std::vector<Begun> begun;
         std::unordered_map<uint64_t, size_t> begunIndex;
         std::unordered_set<uint64_t> current;
+        const std::vector<const btPersistentManifold*> predictive = world.PredictiveManifolds();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            if (std::binary_search(predictive.begin(), predictive.end(), manifold))
+                continue;
             for (int j = 0; j < manifold->getNumContacts(); ++j) {
                 const btManifoldPoint& point = manifold->getContactPoint(j);
                 ColliderRecord* a = ColliderOf(manifold->getBody0(), point.m_index0);
@@ -632,7 +650,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     std::array<uint32_t, LayerCount> matrix{};
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
