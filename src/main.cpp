@@ -7,6 +7,8 @@
 #include "engine/app/WindowedRun.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/sdk/AdSettings.h"
+#include "tools/PlaySession.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -28,7 +30,13 @@ struct Options {
     unsigned seed = 1;
     std::string prefs;
     std::string assets;
+    std::string ads;
+    bool offline = false;
+    Prairie::SessionOptions session;
 };
+
+// A bot's run stops by itself when its level is over; this only bounds a run that cannot end.
+constexpr int AutoplayFrameLimit = 60 * 60 * 15;
 
 int Run(const Options& options, const char* executable) {
     const auto assets = Engine::FindAssets(options.assets, executable);
@@ -42,6 +50,8 @@ int Run(const Options& options, const char* executable) {
     settings.prefsFile =
         options.prefs.empty() ? Engine::PrefsStore::DefaultFile() : std::filesystem::path(options.prefs);
     settings.seed = options.seed;
+    settings.adsOptions = options.ads;
+    settings.offline = options.offline;
 
     const bool windowed = !options.headless && Engine::DisplayAvailable();
     if (!options.headless && !windowed)
@@ -65,14 +75,22 @@ int Run(const Options& options, const char* executable) {
     Prairie::RegisterGameTypes(engine.Types());
     if (window)
         Engine::AddWindowModules(engine, *window);
-    if (Engine::Status status = engine.LoadScene(0); !status) {
+    Prairie::PlaySession session(engine, options.session);
+    if (Engine::Status status = session.Begin(); !status) {
         std::fprintf(stderr, "prairie: %s\n", status.GetError().ToString().c_str());
         return 1;
     }
     if (window)
-        return Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1);
-    for (int frame = 0; frame < options.frames; ++frame)
+        return Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1,
+                                   [&session] { return session.AfterFrame(); });
+    const int frames = options.framesGiven || !options.session.autoplay ? options.frames : AutoplayFrameLimit;
+    for (int frame = 0; frame < frames; ++frame) {
+        session.BeforeFrame();
         engine.Frame(options.dt);
+        if (!session.AfterFrame())
+            break;
+    }
+    std::printf("%s\n", session.Summary().dump().c_str());
     return 0;
 }
 
@@ -89,6 +107,25 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "seed of the random source");
     app.add_option("--prefs", options.prefs, "file of saved preferences");
     app.add_option("--assets", options.assets, "folder of the game's assets");
+    app.add_option("--ads", options.ads,
+                   "advertising simulation, KEY=VALUE,...: fill, latency, load_fail, show_fail, countdown, "
+                   "reward_countdown, linger (chances 0..1, seconds), file=PATH (JSON of the same keys)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                Engine::AdSettings settings;
+                const Engine::Status status = Engine::ApplyAdOptions(text, settings);
+                return status ? std::string() : status.GetError().message;
+            },
+            "KEY=VALUE,..."));
+    app.add_flag("--offline", options.offline, "no network: advertisements do not load, no banner");
+    app.add_flag("--autoplay", options.session.autoplay,
+                 "let the bot play, through the pointer as a person would");
+    app.add_option("--level", options.session.level, "play this level file (a path under the assets folder)");
+    app.add_flag("--fresh", options.session.fresh, "start as a fresh install: forget saved progress first");
+    app.add_option("--record", options.session.recordFile,
+                   "write every press (frame and screen point) to FILE");
+    app.add_option("--input", options.session.inputFile, "play back the presses recorded in FILE");
+    app.add_option("--trace", options.session.traceFile, "write one JSON line per game event to FILE");
     app.add_option("--window", options.window, "window size in window coordinates, WxH (default 540x960)")
         ->check(CLI::Validator(
             [](std::string& text) {

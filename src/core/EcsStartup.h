@@ -50,8 +50,10 @@ public:
 
     // The run, for tools that observe it (none while waiting for a start control).
     Ecs::World* World() const { return _world.get(); }
+    Ecs::SystemPipeline* Pipeline() const { return _systems.get(); }
     GameState* State() const { return _gameState.get(); }
     LevelData* Level() const { return _levelData.Get(); }
+    GameUI* Screens() const { return _gameUI.Get(); }
 
     void EngineBegin() override;
     void EngineFrame() override;

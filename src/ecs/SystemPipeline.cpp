@@ -29,11 +29,16 @@ void SystemPipeline::RunSystems() {
         throw Error(_state == State::Building
                         ? "Ecs::SystemPipeline::RunSystems: InitSystems has not run"
                         : "Ecs::SystemPipeline::RunSystems: the pipeline has been shut down");
+    if (_observer)
+        _observer(0);
+    int position = 0;
     for (StepEntry& entry : _steps) {
         if (entry.clear != nullptr)
             entry.clear(_world);
         else if (entry.runs)
             entry.step->Run();
+        if (_observer)
+            _observer(++position);
     }
 }
 

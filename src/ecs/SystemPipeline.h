@@ -52,6 +52,11 @@ public:
     // The step names in order: a system's class name, "clear " and the event's type name for a clear.
     std::vector<std::string> StepNames() const;
 
+    // Lets a tool look at the World during each run without taking part in it: the observer is
+    // called with 0 before the first step and with k after the k-th step. It must change nothing.
+    using RunObserver = std::function<void(int position)>;
+    void Observe(RunObserver observer) { _observer = std::move(observer); }
+
 private:
     class Step {
     public:
@@ -86,6 +91,7 @@ private:
     };
 
     enum class State { Building, Running, ShutDown };
+    RunObserver _observer;
 
     void CheckBuilding(std::string_view operation) const;
     [[noreturn]] void ThrowDuplicateHandOver(std::string_view typeName) const;

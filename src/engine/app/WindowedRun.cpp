@@ -39,7 +39,7 @@ void AddWindowModules(Runtime& runtime, Window& window) {
     FitToWindow(runtime, window);
 }
 
-int RunWindowed(Runtime& runtime, Window& window, int maxFrames) {
+int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const std::function<bool()>& afterFrame) {
     Services& services = runtime.GetServices();
     Time& time = *services.time;
     bool suspended = false;
@@ -75,6 +75,8 @@ int RunWindowed(Runtime& runtime, Window& window, int maxFrames) {
         last = now;
         runtime.Frame(std::clamp(measured, 0.0f, MaxWindowFrameSeconds));
         window.Present();
+        if (afterFrame && !afterFrame())
+            break;
 
         if (!window.VSync()) {
             const auto spent = Clock::now() - now;

@@ -1,0 +1,330 @@
+#include "tools/TraceRecorder.h"
+
+#include "combat/ExplosivesView.h"
+#include "combat/PropViews.h"
+#include "core/Components.h"
+#include "core/EcsStartup.h"
+#include "core/EffectType.h"
+#include "core/Events.h"
+#include "core/GameState.h"
+#include "core/PlayerView.h"
+#include "core/PropComponents.h"
+#include "ecs/SystemPipeline.h"
+#include "ecs/World.h"
+#include "enemies/EnemyKillSystem.h"
+#include "enemies/EnemyView.h"
+#include "enemies/HostageView.h"
+#include "engine/app/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Ragdoll.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "ui/GameUI.h"
+#include "ui/UIPanel.h"
+
+#include <cmath>
+#include <set>
+
+namespace Prairie {
+
+namespace {
+// The step after which every system has run and no event has been cleared yet.
+constexpr int LastSystemPosition = 32;
+
+struct Prop {
+    Ecs::Entity entity;
+    std::string kind;
+    Engine::Ref<Engine::SceneObject> object;
+    int damage = 0;
+    bool destroyed = false;
+};
+
+template <class View, class Component>
+void CollectProps(Engine::Scene& scene, Ecs::World& world, const std::string& kind,
+                  std::vector<Prop>& props) {
+    for (View* view : scene.FindBehaviours<View>(true))
+        if (view->Entity().IsAlive() && view->Entity().Owner() == &world)
+            props.push_back({view->Entity(), kind, &view->Object(), 0, false});
+}
+
+template <class Component> int DamageOf(Ecs::World& world, Ecs::Entity entity) {
+    return world.Has<Component>(entity) ? world.GetOrAdd<Component>(entity).damage : 0;
+}
+
+int PropDamage(Ecs::World& world, const Prop& prop) {
+    const Ecs::Entity e = prop.entity;
+    if (prop.kind == "crate")
+        return DamageOf<Crate>(world, e);
+    if (prop.kind == "barrel")
+        return DamageOf<Barrel>(world, e);
+    if (prop.kind == "cart wheel")
+        return DamageOf<CartWheel>(world, e);
+    if (prop.kind == "cart")
+        return DamageOf<Cart>(world, e);
+    if (prop.kind == "coffin")
+        return DamageOf<Coffin>(world, e);
+    if (prop.kind == "fence")
+        return DamageOf<Fence>(world, e);
+    if (prop.kind == "message board")
+        return DamageOf<MessageBoard>(world, e);
+    if (prop.kind == "road sign")
+        return DamageOf<RoadSign>(world, e);
+    return DamageOf<Cactus>(world, e);
+}
+
+nlohmann::json Vec(const glm::vec3& v) {
+    auto round = [](float x) { return std::round(x * 1000.0f) / 1000.0f; };
+    return nlohmann::json::array({round(v.x), round(v.y), round(v.z)});
+}
+} // namespace
+
+struct TraceRecorder::Observed {
+    Ecs::World* world = nullptr;
+    std::map<int32_t, EnemyState> enemies;
+    std::vector<Prop> props;
+    int health = 0;
+    int waypoint = 0;
+    bool moving = true;
+    bool started = true;
+    float bonusTime = 0.0f;
+    int serial = 0;
+    std::map<std::string, bool> panels;
+};
+
+TraceRecorder::TraceRecorder(const std::string& file) : _observed(std::make_unique<Observed>()) {
+    if (!file.empty())
+        _out.open(file, std::ios::out | std::ios::trunc);
+}
+
+TraceRecorder::~TraceRecorder() = default;
+
+void TraceRecorder::Write(const std::string& event, nlohmann::json details) {
+    if (!_out.is_open() || !_runtime)
+        return;
+    nlohmann::json line;
+    line["frame"] = _runtime->GetServices().time->Frame();
+    line["time"] = std::round(_runtime->GetServices().time->Now() * 1000.0) / 1000.0;
+    line["event"] = event;
+    for (auto& [key, value] : details.items())
+        line[key] = value;
+    _out << line.dump() << '\n';
+    _out.flush();
+}
+
+std::string TraceRecorder::NameOf(const Engine::SceneObject* object) const {
+    return object ? object->Name() : std::string("(gone)");
+}
+
+void TraceRecorder::AfterFrame(Engine::Runtime& runtime) {
+    _runtime = &runtime;
+    Engine::Scene& scene = runtime.CurrentScene();
+    if (_scene && _scene != &scene)
+        Write("scene reload", {{"index", runtime.GetServices().scenes->ActiveIndex()}});
+    if (_scene != &scene) {
+        _scene = &scene;
+        _startup = nullptr;
+        _runAttached = false;
+        _observed->panels.clear();
+    }
+    if (!_startup)
+        _startup = scene.FindBehaviour<EcsStartup>();
+    EcsStartup* startup = _startup.Get();
+    if (startup && !_runAttached && startup->Pipeline()) {
+        Attach(runtime, *startup);
+        Write("game started", {{"level", GameState::CurrentLevel(*runtime.GetServices().prefs)}});
+    }
+    WatchScreens();
+}
+
+void TraceRecorder::Attach(Engine::Runtime& runtime, EcsStartup& startup) {
+    _runAttached = true;
+    Observed& o = *_observed;
+    o = Observed{};
+    o.world = startup.World();
+    o.serial = GameState::CurrentLevelSerial(*runtime.GetServices().prefs);
+    Engine::Scene& scene = runtime.CurrentScene();
+    CollectProps<CrateView, Crate>(scene, *o.world, "crate", o.props);
+    CollectProps<BarrelView, Barrel>(scene, *o.world, "barrel", o.props);
+    CollectProps<CartWheelView, CartWheel>(scene, *o.world, "cart wheel", o.props);
+    CollectProps<CartView, Cart>(scene, *o.world, "cart", o.props);
+    CollectProps<CoffinView, Coffin>(scene, *o.world, "coffin", o.props);
+    CollectProps<FenceView, Fence>(scene, *o.world, "fence", o.props);
+    CollectProps<MessageBoardView, MessageBoard>(scene, *o.world, "message board", o.props);
+    CollectProps<RoadSignView, RoadSign>(scene, *o.world, "road sign", o.props);
+    CollectProps<CactusView, Cactus>(scene, *o.world, "cactus", o.props);
+    startup.Pipeline()->Observe([this](int position) { Observe(position); });
+}
+
+void TraceRecorder::Observe(int position) {
+    if (position == 0)
+        BeforeRun();
+    else if (position == LastSystemPosition)
+        AfterSystems();
+}
+
+void TraceRecorder::BeforeRun() {
+    Observed& o = *_observed;
+    Ecs::World& world = *o.world;
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
+    for (int i = 0; i < enemies.Count(); ++i) {
+        const Ecs::Entity entity = enemies.EntityAt(i);
+        o.enemies[entity.Index()] = {world.Has<Ragdoll>(entity), enemies.ComponentAt<Enemy>(i).killed};
+    }
+    Ecs::Filter& players = world.FilterFor<Player>();
+    if (players.Count() > 0) {
+        const Player& player = players.ComponentAt<Player>(0);
+        o.health = player.health;
+        o.waypoint = player.currentWaypoint;
+        o.moving = player.isMoving;
+        const Ecs::Entity entity = players.EntityAt(0);
+        o.bonusTime = world.Has<Bonus>(entity) ? world.GetOrAdd<Bonus>(entity).time : 0.0f;
+    }
+    if (const EcsStartup* startup = _startup.Get(); startup && startup->State())
+        o.started = startup->State()->GameStarted();
+    for (Prop& prop : o.props)
+        prop.damage = PropDamage(world, prop);
+}
+
+void TraceRecorder::AfterSystems() {
+    Observed& o = *_observed;
+    Ecs::World& world = *o.world;
+    Ecs::Filter& players = world.FilterFor<Player>();
+    const Player* player = players.Count() > 0 ? &players.ComponentAt<Player>(0) : nullptr;
+
+    Ecs::Filter& inputs = world.FilterFor<InputEvent>();
+    if (inputs.Count() > 0 && player) {
+        int bullets = 0;
+        if (const PlayerView* view = player->view.Get())
+            for (const auto& muzzle : view->muzzle)
+                if (muzzle && muzzle->Object().ActiveInScene())
+                    ++bullets;
+        ++_stats.volleys;
+        Write("volley", {{"bullets", bullets}, {"dir", Vec(inputs.ComponentAt<InputEvent>(0).Dir)}});
+    }
+
+    // Which enemies bullets struck this frame, and where.
+    std::map<int32_t, bool> struckHead;
+    Ecs::Filter& hits = world.FilterFor<BulletHitEvent>();
+    for (int i = 0; i < hits.Count(); ++i) {
+        const BulletHitEvent& hit = hits.ComponentAt<BulletHitEvent>(i);
+        const Engine::SceneObject* struck = hit.Collider.object.Get();
+        Write("bullet contact", {{"struck", NameOf(struck)}});
+        const EnemyView* enemy = struck ? struck->GetBehaviourInParents<EnemyView>() : nullptr;
+        if (enemy && enemy->Entity().IsAlive()) {
+            ++_stats.hits;
+            const bool head = struck->Name().find("Head") != std::string::npos;
+            struckHead[enemy->Entity().Index()] = struckHead[enemy->Entity().Index()] || head;
+        }
+    }
+
+    bool explosion = false;
+    Ecs::Filter& markers = world.FilterFor<VfxMarker>();
+    for (int i = 0; i < markers.Count(); ++i) {
+        const VfxMarker& marker = markers.ComponentAt<VfxMarker>(i);
+        if (marker.type == EffectType::Explosion) {
+            explosion = true;
+            Write("explosion", {{"position", Vec(marker.pos)}});
+        }
+    }
+
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
+    for (int i = 0; i < enemies.Count(); ++i) {
+        const Ecs::Entity entity = enemies.EntityAt(i);
+        const Enemy& enemy = enemies.ComponentAt<Enemy>(i);
+        const EnemyState before = o.enemies[entity.Index()];
+        const std::string name =
+            NameOf(enemy.view ? &enemy.view->Object() : nullptr) + "#" + std::to_string(entity.Index());
+        const bool down = world.Has<Ragdoll>(entity);
+        if (down && !before.down)
+            Write("enemy down", {{"enemy", name}});
+        if (!down && before.down && !enemy.killed)
+            Write("enemy up", {{"enemy", name}});
+        if (enemy.killed && !before.killed) {
+            std::string cause = "body";
+            const Engine::Ragdoll* ragdoll = enemy.ragdoll.Get();
+            const Engine::RigidBody* hips = ragdoll ? ragdoll->HipBody() : nullptr;
+            const float hipHeight = hips ? hips->Node().Position().y : 0.0f;
+            if (auto found = struckHead.find(entity.Index()); found != struckHead.end())
+                cause = found->second ? "head" : "body";
+            else if (hipHeight < EnemyKillSystem::LowestHipHeight ||
+                     hipHeight > EnemyKillSystem::HighestHipHeight)
+                cause = "fall";
+            else if (explosion)
+                cause = "explosion";
+            ++_stats.kills;
+            Write("enemy killed", {{"enemy", name}, {"cause", cause}});
+        }
+    }
+
+    for (Prop& prop : o.props) {
+        if (prop.destroyed)
+            continue;
+        const int damage = PropDamage(world, prop);
+        if (damage > prop.damage)
+            Write("prop hit", {{"prop", NameOf(prop.object.Get())}, {"kind", prop.kind}, {"hits", damage}});
+        if (const Engine::SceneObject* object = prop.object.Get(); !object || object->IsMarkedForRemoval()) {
+            prop.destroyed = true;
+            Write("prop destroyed", {{"prop", NameOf(object)}, {"kind", prop.kind}});
+        }
+    }
+
+    Ecs::Filter& damage = world.FilterFor<PlayerDamage>();
+    if (damage.Count() > 0 && player && o.started)
+        Write("player damage", {{"shots", damage.Count()}, {"health", player->health}});
+
+    Ecs::Filter& rescues = world.FilterFor<Hostage, Rescue>();
+    for (int i = 0; i < rescues.Count(); ++i) {
+        const HostageView* view = rescues.ComponentAt<Hostage>(i).view.Get();
+        Write("hostage rescued", {{"hostage", NameOf(view ? &view->Object() : nullptr)}});
+    }
+
+    if (player) {
+        if (o.moving && !player->isMoving)
+            Write("waypoint reached", {{"waypoint", player->currentWaypoint}});
+        if (player->currentWaypoint > o.waypoint)
+            Write("waypoint cleared", {{"waypoint", o.waypoint}});
+        const Ecs::Entity entity = players.EntityAt(0);
+        const float bonusTime = world.Has<Bonus>(entity) ? world.GetOrAdd<Bonus>(entity).time : 0.0f;
+        if (world.FilterFor<EarnedBonusEvt>().Count() > 0)
+            Write("bonus started", {{"seconds", bonusTime}});
+        else if (o.bonusTime > 0.0f && bonusTime <= 0.0f)
+            Write("bonus ended");
+    }
+
+    const EcsStartup* startup = _startup.Get();
+    const GameState* state = startup ? startup->State() : nullptr;
+    if (state && o.started && !state->GameStarted()) {
+        Engine::PrefsStore& prefs = *_runtime->GetServices().prefs;
+        const int level = GameState::CurrentLevel(prefs);
+        const bool completed = GameState::CurrentLevelSerial(prefs) > o.serial;
+        if (player && completed && player->currentWaypoint == o.waypoint && !o.moving)
+            Write("waypoint cleared", {{"waypoint", o.waypoint}});
+        _stats.outcome = completed ? "complete" : "failed";
+        _stats.level = level;
+        Write(completed ? "level completed" : "level failed", {{"level", level}});
+    }
+}
+
+void TraceRecorder::WatchScreens() {
+    const EcsStartup* startup = _startup.Get();
+    const GameUI* ui = startup ? startup->Screens() : nullptr;
+    if (!ui)
+        return;
+    const std::pair<std::string, const Engine::SceneObject*> panels[] = {
+        {"start hint", ui->_startHint.Get()},
+        {"tutorial", ui->tutorialPanel ? &ui->tutorialPanel->Object() : nullptr},
+        {"complete", ui->_completePanel ? &ui->_completePanel->Object() : nullptr},
+        {"fail", ui->_failPanel ? &ui->_failPanel->Object() : nullptr},
+    };
+    for (const auto& [name, object] : panels) {
+        const bool shown = object && object->ActiveInScene();
+        bool& was = _observed->panels[name];
+        if (shown && !was)
+            Write("panel shown", {{"panel", name}});
+        was = shown;
+    }
+}
+
+} // namespace Prairie
