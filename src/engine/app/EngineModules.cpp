@@ -7,6 +7,8 @@
 #include "engine/particles/ParticleSystems.h"
 #include "engine/physics/DecalSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/sdk/LocalAdNetwork.h"
+#include "engine/sdk/LocalAttribution.h"
 #include "engine/ui/UiSystem.h"
 
 #include <memory>
@@ -25,6 +27,8 @@ void AddCoreModules(Runtime& engine) {
     ParticleSystems::Install(engine);
     DecalSystem::Install(engine);
     AudioSystem::Install(engine);
+    LocalAdNetwork::Install(engine);
+    LocalAttribution::Install(engine);
 }
 
 } // namespace Engine

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -19,6 +20,10 @@ struct EngineSettings {
     std::filesystem::path prefsFile;
     uint32_t seed = 1;
     bool headless = true;
+    // The local advertising network's behaviour: "KEY=VALUE,..." (see engine/sdk/AdSettings.h).
+    std::string adsOptions;
+    // No network: the local SDKs see it as not reachable.
+    bool offline = false;
 };
 
 // One running game: the services, the modules and the current scene, advanced one frame at a time in

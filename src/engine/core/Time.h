@@ -11,12 +11,16 @@ public:
 
     // Starts a frame that lasted rawSeconds of real (or stepped) time.
     void BeginFrame(float rawSeconds) {
+        _unscaledDeltaTime = rawSeconds;
         _deltaTime = _paused ? 0.0f : rawSeconds * _timeScale;
         _time += _deltaTime;
         ++_frame;
     }
 
     float DeltaTime() const { return _deltaTime; }
+    // The frame's raw length, neither scaled nor paused: for things that run while the game is paused
+    // (a full-screen advertisement's countdown).
+    float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
     // Seconds of game time since the clock started, counting the current frame.
     double Now() const { return _time; }
     int64_t Frame() const { return _frame; }
@@ -29,6 +33,7 @@ public:
 private:
     double _time = 0.0;
     float _deltaTime = 0.0f;
+    float _unscaledDeltaTime = 0.0f;
     float _timeScale = 1.0f;
     int64_t _frame = 0;
     bool _paused = false;

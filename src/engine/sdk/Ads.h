@@ -32,6 +32,8 @@ public:
     virtual void Show() = 0;
 
     std::function<void()> OnAdClosed;
+    std::function<void()> OnAdFailedToLoad;
+    std::function<void()> OnAdFailedToShow;
 };
 
 // A banner's size in screen pixels.
@@ -39,9 +41,14 @@ struct AdSize {
     // Stands for the full width of the screen.
     static constexpr int FullWidth = -1;
     int width = 0;
+    // 0: adaptive, decided by the width the banner gets when it is placed on the screen.
     int height = 0;
-    // The anchored adaptive size for portrait orientation at this width.
+    // The anchored adaptive size for portrait orientation at this width (or FullWidth).
     static AdSize AnchoredAdaptivePortrait(int width);
+    // The adaptive banner height for a width: about a sixth of it, kept between 50 and 90 pixels.
+    static int AdaptiveHeight(int width);
+    // The size in pixels on a screen `screenWidth` pixels wide.
+    AdSize OnScreen(int screenWidth) const;
 };
 
 enum class AdPosition { Top, Bottom };
@@ -53,6 +60,9 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void Destroy() = 0;
+
+    std::function<void()> OnAdLoaded;
+    std::function<void()> OnAdFailedToLoad;
 };
 
 class AdNetwork {
