@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/sdk/AdSettings.h"
-#include "engine/sdk/AdSettings.h"
 #include "tools/PlaySession.h"
 
 #include <CLI/CLI.hpp>
@@ -33,8 +32,6 @@ struct Options {
     std::string assets;
     std::string ads;
     bool offline = false;
-    std::string ads;
-    bool offline = false;
     Prairie::SessionOptions session;
 };
 
@@ -53,8 +50,6 @@ int Run(const Options& options, const char* executable) {
     settings.prefsFile =
         options.prefs.empty() ? Engine::PrefsStore::DefaultFile() : std::filesystem::path(options.prefs);
     settings.seed = options.seed;
-    settings.adsOptions = options.ads;
-    settings.offline = options.offline;
     settings.adsOptions = options.ads;
     settings.offline = options.offline;
 
@@ -112,17 +107,6 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "seed of the random source");
     app.add_option("--prefs", options.prefs, "file of saved preferences");
     app.add_option("--assets", options.assets, "folder of the game's assets");
-    app.add_option("--ads", options.ads,
-                   "advertising simulation, KEY=VALUE,...: fill, latency, load_fail, show_fail, countdown, "
-                   "reward_countdown, linger (chances 0..1, seconds), file=PATH (JSON of the same keys)")
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                Engine::AdSettings settings;
-                const Engine::Status status = Engine::ApplyAdOptions(text, settings);
-                return status ? std::string() : status.GetError().message;
-            },
-            "KEY=VALUE,..."));
-    app.add_flag("--offline", options.offline, "no network: advertisements do not load, no banner");
     app.add_option("--ads", options.ads,
                    "advertising simulation, KEY=VALUE,...: fill, latency, load_fail, show_fail, countdown, "
                    "reward_countdown, linger (chances 0..1, seconds), file=PATH (JSON of the same keys)")
