@@ -9,6 +9,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/sdk/AdSettings.h"
 #include "tools/PlaySession.h"
+#include "tools/Validator.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -94,6 +95,21 @@ int Run(const Options& options, const char* executable) {
     return 0;
 }
 
+// Lists every problem of the assets as "file: pointer: message"; 1 when there is any.
+int Validate(const std::string& assetsOption, const std::vector<std::string>& files, const char* executable) {
+    const auto assets = Engine::FindAssets(assetsOption, executable);
+    if (!assets) {
+        std::fprintf(stderr, "prairie: no assets folder found\n");
+        return 1;
+    }
+    const std::vector<Prairie::AssetProblem> problems = Prairie::ValidateAssets(*assets, files);
+    for (const Prairie::AssetProblem& problem : problems)
+        std::printf("%s\n", problem.ToString().c_str());
+    if (problems.empty())
+        std::printf("assets are clean\n");
+    return problems.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +150,11 @@ int main(int argc, char** argv) {
             },
             "WxH"));
 
+    CLI::App* validate =
+        app.add_subcommand("validate", "check the assets (all, or the files given) and list every problem");
+    std::vector<std::string> validateFiles;
+    validate->add_option("files", validateFiles, "asset files to check");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -143,6 +164,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "prairie: %s\n\n%s", error.what(), app.help().c_str());
         return UsageExit;
     }
+    if (validate->parsed())
+        return Validate(options.assets, validateFiles, argv[0]);
     options.framesGiven = app.count("--frames") > 0;
     return Run(options, argv[0]);
 }

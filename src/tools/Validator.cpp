@@ -1,0 +1,248 @@
+#include "tools/Validator.h"
+
+#include "combat/ExplosivesView.h"
+#include "core/Extensions.h"
+#include "core/GameConfig.h"
+#include "core/GameTypes.h"
+#include "core/LevelData.h"
+#include "enemies/EnemyView.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/app/Runtime.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Ragdoll.h"
+#include "engine/scene/Scene.h"
+#include "level/LevelCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace Prairie {
+
+namespace {
+
+// The path of an object from the root of the file it was built from, for messages.
+std::string PathOf(const Engine::SceneObject& object) {
+    std::string path;
+    for (const Engine::SceneNode* node = &object.Node(); node; node = node->Parent())
+        path = "/" + node->Name() + path;
+    return path;
+}
+
+class Checker {
+public:
+    explicit Checker(const std::filesystem::path& assets) : _runtime(Settings(assets)) {
+        RegisterGameTypes(_runtime.Types());
+    }
+
+    void CheckFile(const std::string& path) {
+        const std::filesystem::path file = _runtime.Assets().Root() / path;
+        if (file.extension() == ".wav") {
+            Report(_runtime.Assets().Load<Engine::AudioClip>(path));
+            return;
+        }
+        if (file.extension() != ".json")
+            return;
+        std::ifstream in(file);
+        if (!in) {
+            _problems.push_back({path, "", "cannot be read"});
+            return;
+        }
+        const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        if (json.is_discarded()) {
+            _problems.push_back({path, "", "is not valid JSON"});
+            return;
+        }
+        if (path == "scenes.json")
+            CheckSceneList();
+        else if (json.is_object() && json.contains("objects"))
+            CheckScene(path);
+        else if (json.is_object() && json.contains("type") && json["type"].is_string())
+            CheckDataAsset(path, json["type"].get<std::string>());
+        else
+            CheckTemplate(path, path.rfind("effects/", 0) == 0);
+    }
+
+    std::vector<AssetProblem> TakeProblems() { return std::move(_problems); }
+
+private:
+    static Engine::EngineSettings Settings(const std::filesystem::path& assets) {
+        Engine::EngineSettings settings;
+        settings.assets = assets;
+        settings.prefsFile = std::filesystem::temp_directory_path() / "prairie-validate-prefs.json";
+        settings.headless = true;
+        return settings;
+    }
+
+    template <class T> bool Report(const Engine::Result<T>& result) {
+        if (result)
+            return true;
+        const Engine::Error& error = result.GetError();
+        _problems.push_back({error.file, error.pointer, error.message});
+        return false;
+    }
+
+    void CheckSceneList() {
+        Engine::Result<std::vector<std::string>> scenes = _runtime.Assets().SceneList();
+        if (!Report(scenes))
+            return;
+        if (scenes.Value().empty())
+            _problems.push_back({"scenes.json", "/scenes", "the build has no scene"});
+        for (const std::string& scene : scenes.Value())
+            CheckScene(scene);
+    }
+
+    void CheckScene(const std::string& path) {
+        Engine::Scene scene(_runtime.GetServices());
+        Engine::Result<std::vector<std::shared_ptr<Engine::SceneObject>>> roots =
+            _runtime.Assets().BuildScene(path, scene);
+        if (!Report(roots))
+            return;
+        for (const auto& root : roots.Value())
+            CheckObjects(path, *root, false);
+    }
+
+    void CheckDataAsset(const std::string& path, const std::string& type) {
+        if (type == "Animator") {
+            Report(_runtime.Assets().Load<Engine::Animator>(path));
+            return;
+        }
+        if (type == "AnimationClip") {
+            Report(_runtime.Assets().Load<Engine::AnimationClip>(path));
+            return;
+        }
+        const Engine::TypeInfo* info = _runtime.Types().Find(type);
+        if (!info || info->IsBehaviour()) {
+            _problems.push_back({path, "/type", "unknown data asset type '" + type + "'"});
+            return;
+        }
+        Engine::Result<std::shared_ptr<void>> loaded = _runtime.Assets().Load(info->type, path);
+        if (!Report(loaded) || type != "GameConfig")
+            return;
+        CheckConfig(path, *std::static_pointer_cast<GameConfig>(loaded.Value()));
+    }
+
+    void CheckConfig(const std::string& path, const GameConfig& config) {
+        if (config.EffectPrefabs.size() < 11)
+            _problems.push_back({path, "/EffectPrefabs",
+                                 "needs eleven effects (indices 0 to 10), has " +
+                                     std::to_string(config.EffectPrefabs.size())});
+        for (size_t i = 0; i < config.EffectPrefabs.size(); ++i)
+            if (!config.EffectPrefabs[i])
+                _problems.push_back({path, "/EffectPrefabs/" + std::to_string(i), "effect is missing"});
+            else
+                CheckBuilt(config.EffectPrefabs[i]->Path(), *config.EffectPrefabs[i], true);
+        if (config.sounds.empty() || !config.sounds[0])
+            _problems.push_back({path, "/sounds", "sound 0 (the shot) is missing"});
+        if (config.levels.empty())
+            _problems.push_back({path, "/levels", "there is no level to play"});
+        for (size_t i = 0; i < config.levels.size(); ++i) {
+            if (!config.levels[i]) {
+                _problems.push_back({path, "/levels/" + std::to_string(i), "level is missing"});
+                continue;
+            }
+            Engine::Scene scene(_runtime.GetServices());
+            Engine::Result<Engine::SceneObject*> level = config.levels[i]->Instantiate(scene);
+            if (!Report(level))
+                continue;
+            if (Engine::Status status = CheckLevel(*level.Value(), config.levels[i]->Path()); !status)
+                _problems.push_back(
+                    {status.GetError().file, status.GetError().pointer, status.GetError().message});
+        }
+        if (!config.bulletPrefab)
+            _problems.push_back({path, "/bulletPrefab", "no bullet template"});
+        if (!config.playerViewPrefab)
+            _problems.push_back({path, "/playerViewPrefab", "no player template"});
+    }
+
+    void CheckTemplate(const std::string& path, bool effect) {
+        Engine::Result<std::shared_ptr<Engine::Template>> loaded =
+            _runtime.Assets().Load<Engine::Template>(path);
+        if (!Report(loaded))
+            return;
+        CheckBuilt(path, *loaded.Value(), effect);
+    }
+
+    void CheckBuilt(const std::string& path, const Engine::Template& templ, bool effect) {
+        Engine::Scene scene(_runtime.GetServices());
+        Engine::Result<Engine::SceneObject*> built = templ.Instantiate(scene);
+        if (!Report(built))
+            return;
+        CheckObjects(path, *built.Value(), effect);
+        if (built.Value()->GetBehaviour<LevelData>())
+            if (Engine::Status status = CheckLevel(*built.Value(), path); !status)
+                _problems.push_back({path, "", status.GetError().message});
+    }
+
+    void CheckObjects(const std::string& path, const Engine::SceneObject& root, bool effect) {
+        for (const EnemyView* enemy : root.GetBehavioursInChildren<EnemyView>(true)) {
+            const Engine::Ragdoll* ragdoll = enemy->Object().GetBehaviour<Engine::Ragdoll>();
+            if (!ragdoll || !ragdoll->hips)
+                _problems.push_back({path, PathOf(enemy->Object()),
+                                     "an enemy without a ragdoll and its hips could never die"});
+            if (enemy->distant && !FindRecursively(const_cast<Engine::SceneNode&>(enemy->Node()), "_muzzle"))
+                _problems.push_back(
+                    {path, PathOf(enemy->Object()), "a distant enemy has no node named \"_muzzle\""});
+        }
+        for (const ExplosivesView* explosive : root.GetBehavioursInChildren<ExplosivesView>(true))
+            if (!explosive->Object().GetBehaviour<Engine::Collider>())
+                _problems.push_back(
+                    {path, PathOf(explosive->Object()),
+                     "an explosive needs a collider on its own object, or it could never go off"});
+        if (effect)
+            for (const Engine::ParticleSystem* particles :
+                 root.GetBehavioursInChildren<Engine::ParticleSystem>(true))
+                if (particles->looping)
+                    _problems.push_back(
+                        {path, PathOf(particles->Object()), "a looping effect would never be removed"});
+    }
+
+    Engine::Runtime _runtime;
+    std::vector<AssetProblem> _problems;
+};
+
+} // namespace
+
+std::vector<AssetProblem> ValidateAssets(const std::filesystem::path& assets,
+                                         const std::vector<std::string>& files) {
+    Engine::Log::SetQuiet(true);
+    Checker checker(assets);
+    std::vector<std::string> paths = files;
+    if (paths.empty()) {
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(assets, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->is_regular_file())
+                paths.push_back(std::filesystem::relative(it->path(), assets).generic_string());
+        std::sort(paths.begin(), paths.end());
+    }
+    for (std::string path : paths) {
+        // A file named on the command line may be given from the working folder.
+        std::error_code error;
+        const std::filesystem::path given = std::filesystem::weakly_canonical(path, error);
+        const std::filesystem::path root = std::filesystem::weakly_canonical(assets, error);
+        const std::filesystem::path inside = given.lexically_relative(root);
+        if (std::filesystem::exists(given, error) && !inside.empty() && *inside.begin() != "..")
+            path = inside.generic_string();
+        checker.CheckFile(path);
+    }
+    Engine::Log::SetQuiet(false);
+    // A broken file reached from several places is listed once.
+    std::vector<AssetProblem> unique;
+    std::set<std::string> seen;
+    for (AssetProblem& problem : checker.TakeProblems())
+        if (seen.insert(problem.ToString()).second)
+            unique.push_back(std::move(problem));
+    return unique;
+}
+
+} // namespace Prairie
