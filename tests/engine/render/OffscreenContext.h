@@ -5,7 +5,31 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace RenderTests {
+
+// Mesa's drivers keep parts of every context until the process ends, in libraries unloaded by then,
+// so the sanitizer build's leak check cannot be told about them by name. While a context lives it looks
+// away from what this thread allocates; the renderer's parts that need no GL are leak-checked by the
+// headless tests.
+class DriverLeakScope {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    DriverLeakScope() {
+        __lsan_disable();
+    }
+    ~DriverLeakScope() {
+        __lsan_enable();
+    }
+#else
+    DriverLeakScope() = default;
+#endif
+    DriverLeakScope(const DriverLeakScope&) = delete;
+    DriverLeakScope& operator=(const DriverLeakScope&) = delete;
+};
 
 // A hidden window with a GL 3.3 core context, current while the object lives. Without a display it
 // uses SDL's offscreen driver (Mesa's software rasteriser); when no context can be made, Ready() is
@@ -49,6 +73,7 @@ public:
     const std::string& Error() const { return _error; }
 
 private:
+    DriverLeakScope _driverLeaks;
     bool _video = false;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
