@@ -9,6 +9,7 @@
 #include "support/Humanoid.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -27,7 +28,7 @@ struct Crowd {
         Engine::Scene& scene = fixture.Scene();
         Testing::BuildGround(scene, 0.0f, 100.0f);
         for (int i = 0; i < Enemies; ++i)
-            enemies.push_back(Testing::BuildHumanoid(scene, {float(i % 10) * 3.0f, 0, float(i / 10) * 3.0f}));
+            enemies.push_back(Testing::BuildHumanoid(scene, {float(i % 10) * 4.0f, 0, float(i / 10) * 4.0f}));
         for (int i = 0; i < Bullets; ++i) {
             Engine::SceneObject& bullet = scene.CreateObject("Bullet");
             auto& body = bullet.AddBehaviour<Engine::RigidBody>();
@@ -46,7 +47,7 @@ struct Crowd {
     void LaunchBullets() {
         for (int i = 0; i < Bullets; ++i) {
             Engine::RigidBody& body = *bullets[i];
-            body.Node().SetPosition({float(i % 10) * 3.0f, 2.2f + 0.02f * float(i / 10), -20.0f});
+            body.Node().SetPosition({float(i % 10) * 4.0f, 2.2f + 0.02f * float(i / 10), -20.0f});
             body.SetVelocity({0.5f * float(i % 7 - 3), 0, 50});
         }
     }
@@ -59,15 +60,18 @@ struct Crowd {
     }
 };
 
-void StepCrowd(benchmark::State& state, Crowd& crowd, bool walk) {
+void StepCrowd(benchmark::State& state, Crowd& crowd, bool sway) {
     Engine::PhysicsWorld& physics = *crowd.fixture.Services().physics;
     int step = 0;
     for (auto _ : state) {
-        if (walk)
+        // The standing ones sway on the spot, as their animation would move them.
+        if (sway) {
+            const float offset = 0.05f * std::sin(float(step) * 0.2f);
             for (int i = 1; i < Enemies; i += 2) {
                 Engine::SceneNode& root = crowd.enemies[i].root->Node();
-                root.SetPosition(root.Position() + glm::vec3(0, 0, 0.01f));
+                root.SetPosition({float(i % 10) * 4.0f + offset, 0, float(i / 10) * 4.0f});
             }
+        }
         physics.FixedStep(Engine::Time::FixedStep);
         if (++step % BulletFlightSteps == 0) {
             state.PauseTiming();
@@ -78,7 +82,7 @@ void StepCrowd(benchmark::State& state, Crowd& crowd, bool walk) {
     state.counters["bodies"] = double(Enemies * 11 + Bullets);
 }
 
-// One physics step: 30 standing, walking characters (kinematic bones), 30 lying at rest as ragdolls
+// One physics step: 30 standing characters (kinematic bones moved every step), 30 lying at rest as ragdolls
 // and 100 bullets in flight.
 void PhysicsStepHalfLying(benchmark::State& state) {
     Engine::Log::SetQuiet(true);
