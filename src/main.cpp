@@ -82,8 +82,9 @@ int Run(const Options& options, const char* executable) {
         return 1;
     }
     if (window)
-        return Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1,
-                                   [&session] { return session.AfterFrame(); });
+        return Engine::RunWindowed(
+            engine, *window, options.framesGiven ? options.frames : -1,
+            {[&session] { session.BeforeFrame(); }, [&session] { return session.AfterFrame(); }});
     const int frames = options.framesGiven || !options.session.autoplay ? options.frames : AutoplayFrameLimit;
     for (int frame = 0; frame < frames; ++frame) {
         session.BeforeFrame();
@@ -141,6 +142,11 @@ int main(int argc, char** argv) {
     app.add_option("--record", options.session.recordFile,
                    "write every press (frame and screen point) to FILE");
     app.add_option("--input", options.session.inputFile, "play back the presses recorded in FILE");
+    app.add_option("--screenshot", options.session.screenshotFile,
+                   "write a PNG of the picture at --screenshot-frame");
+    app.add_option("--screenshot-frame", options.session.screenshotFrame,
+                   "the frame --screenshot captures (default 30)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--trace", options.session.traceFile, "write one JSON line per game event to FILE");
     app.add_option("--window", options.window, "window size in window coordinates, WxH (default 540x960)")
         ->check(CLI::Validator(

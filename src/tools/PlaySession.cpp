@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "level/LevelCheck.h"
 
@@ -36,6 +37,10 @@ Engine::Status PlaySession::Begin() {
     if (!_options.inputFile.empty())
         if (Engine::Status status = ReadInputFile(); !status)
             return status;
+    if (!_options.screenshotFile.empty() && !_runtime.GetServices().capture)
+        return Engine::Error{
+            _options.screenshotFile, "",
+            "a screenshot needs a picture: run with a display, or with SDL_VIDEODRIVER=offscreen"};
     if (!_options.level.empty()) {
         Engine::Result<std::shared_ptr<Engine::Template>> level =
             _runtime.Assets().Load<Engine::Template>(_options.level);
@@ -109,6 +114,8 @@ void PlaySession::BeforeFrame() {
     }
     if (_bot && _endedAt < 0.0)
         _bot->BeforeFrame(_runtime);
+    if (!_options.screenshotFile.empty() && next == _options.screenshotFrame)
+        _runtime.GetServices().capture->Request(_options.screenshotFile);
 }
 
 bool PlaySession::AfterFrame() {

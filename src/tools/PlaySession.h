@@ -27,6 +27,9 @@ struct SessionOptions {
     std::string recordFile;
     std::string inputFile;
     std::string traceFile;
+    // A picture of the screen written after this frame is drawn (a run with a window).
+    std::string screenshotFile;
+    int screenshotFrame = 30;
 };
 
 // What a run of the game does besides the game itself: the bot, recorded or replayed presses, the

@@ -39,7 +39,7 @@ void AddWindowModules(Runtime& runtime, Window& window) {
     FitToWindow(runtime, window);
 }
 
-int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const std::function<bool()>& afterFrame) {
+int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const FrameHooks& hooks) {
     Services& services = runtime.GetServices();
     Time& time = *services.time;
     bool suspended = false;
@@ -73,9 +73,11 @@ int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const std::func
         const Clock::time_point now = Clock::now();
         const float measured = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (hooks.before)
+            hooks.before();
         runtime.Frame(std::clamp(measured, 0.0f, MaxWindowFrameSeconds));
         window.Present();
-        if (afterFrame && !afterFrame())
+        if (hooks.after && !hooks.after())
             break;
 
         if (!window.VSync()) {

@@ -18,10 +18,13 @@ void AddWindowModules(Runtime& runtime, Window& window);
 // Plays the runtime's current scene in the window until it is closed, Escape is pressed or
 // `maxFrames` frames have run (when not negative): platform events, one frame of measured time
 // (clamped), then presenting the picture. While the window is minimised or unfocused game time stands
-// still; when it comes back every behaviour of the scene gets EngineAppResumed. `afterFrame`, when
-// given, runs after every frame and ends the run by returning false. Returns the exit code.
-int RunWindowed(Runtime& runtime, Window& window, int maxFrames = -1,
-                const std::function<bool()>& afterFrame = {});
+// still; when it comes back every behaviour of the scene gets EngineAppResumed. The hooks, when given,
+// run around every frame; `after` ends the run by returning false. Returns the exit code.
+struct FrameHooks {
+    std::function<void()> before;
+    std::function<bool()> after;
+};
+int RunWindowed(Runtime& runtime, Window& window, int maxFrames = -1, const FrameHooks& hooks = {});
 
 // Fits the game's screen and the renderer to the window's current picture.
 void FitToWindow(Runtime& runtime, const Window& window);

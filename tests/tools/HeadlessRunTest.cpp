@@ -1,0 +1,122 @@
+#include "core/EcsStartup.h"
+#include "core/GameTypes.h"
+#include "engine/app/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "support/EngineFixture.h"
+#include "tools/PlaySession.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+// One headless run of the shipped game, as `prairie --headless` runs it.
+struct Outcome {
+    nlohmann::json summary;
+    std::vector<std::string> trace;
+};
+
+using FrameHook = std::function<void(Engine::Runtime&, int frame)>;
+
+Outcome Play(const Prairie::SessionOptions& given, uint32_t seed, int maxFrames, const FrameHook& hook = {}) {
+    Testing::TempDir folder;
+    Engine::EngineSettings settings;
+    settings.assets = PRAIRIE_SOURCE_ASSETS;
+    settings.prefsFile = folder.Path() / "prefs.json";
+    settings.seed = seed;
+    settings.headless = true;
+    Prairie::SessionOptions options = given;
+    if (options.traceFile.empty())
+        options.traceFile = (folder.Path() / "trace.jsonl").string();
+    Outcome run;
+    {
+        Engine::Runtime runtime(settings);
+        Prairie::RegisterGameTypes(runtime.Types());
+        Prairie::PlaySession session(runtime, options);
+        const Engine::Status begun = session.Begin();
+        EXPECT_TRUE(begun.Ok()) << (begun.Ok() ? "" : begun.GetError().ToString());
+        if (!begun.Ok())
+            return run;
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (hook)
+                hook(runtime, frame);
+            session.BeforeFrame();
+            runtime.Frame(1.0f / 60.0f);
+            if (!session.AfterFrame())
+                break;
+        }
+        run.summary = session.Summary();
+    }
+    std::ifstream in(options.traceFile);
+    for (std::string line; std::getline(in, line);)
+        run.trace.push_back(line);
+    return run;
+}
+
+constexpr int MinuteOfFrames = 60 * 60;
+
+std::vector<std::string> ShippedLevels() {
+    std::ifstream in(std::filesystem::path(PRAIRIE_SOURCE_ASSETS) / "config" / "game.json");
+    const nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> levels;
+    if (config.is_object() && config.contains("levels"))
+        for (const auto& level : config["levels"])
+            levels.push_back(level.get<std::string>());
+    return levels;
+}
+
+TEST(HeadlessRun, DoingNothingFailsTheSecondLevel) {
+    const std::vector<std::string> levels = ShippedLevels();
+    ASSERT_GE(levels.size(), 2u);
+    Prairie::SessionOptions options;
+    options.level = levels[1];
+    // The start control is used once; then nobody shoots.
+    const Outcome run = Play(options, 1, 3 * MinuteOfFrames, [](Engine::Runtime& runtime, int frame) {
+        if (frame == 2)
+            if (Prairie::EcsStartup* startup = runtime.CurrentScene().FindBehaviour<Prairie::EcsStartup>())
+                startup->OnStart();
+    });
+    EXPECT_EQ(run.summary.value("outcome", ""), "failed");
+}
+
+TEST(HeadlessRun, ARecordedRunReplaysToTheSameTrace) {
+    Testing::TempDir folder;
+    Prairie::SessionOptions recorded;
+    recorded.autoplay = true;
+    recorded.fresh = true;
+    recorded.recordFile = (folder.Path() / "presses.jsonl").string();
+    const Outcome first = Play(recorded, 3, 2 * MinuteOfFrames);
+
+    Prairie::SessionOptions replayed;
+    replayed.fresh = true;
+    replayed.inputFile = recorded.recordFile;
+    const Outcome second = Play(replayed, 3, static_cast<int>(first.summary.value("frames", 0)));
+    ASSERT_FALSE(first.trace.empty());
+    EXPECT_EQ(first.trace, second.trace);
+}
+
+TEST(HeadlessRun, FreshInstallPlaysTheTutorialToCompletion) {
+    Prairie::SessionOptions options;
+    options.autoplay = true;
+    options.fresh = true;
+    const Outcome run = Play(options, 1, 5 * MinuteOfFrames);
+    EXPECT_EQ(run.summary.value("outcome", ""), "complete");
+    EXPECT_EQ(run.summary.value("level", -1), 1);
+}
+
+TEST(HeadlessRun, TheBotCompletesEveryShippedLevelWithSixSeeds) {
+    const std::vector<std::string> levels = ShippedLevels();
+    ASSERT_GE(levels.size(), 8u);
+    for (const std::string& level : levels)
+        for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+            Prairie::SessionOptions options;
+            options.autoplay = true;
+            options.level = level;
+            const Outcome run = Play(options, seed, 10 * MinuteOfFrames);
+            EXPECT_EQ(run.summary.value("outcome", ""), "complete") << level << " seed " << seed;
+        }
+}
+
+} // namespace

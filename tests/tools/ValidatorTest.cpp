@@ -1,0 +1,68 @@
+#include "tools/Validator.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Prairie::AssetProblem;
+
+// Each case is one small assets folder with one fault, and the problem the validator must name.
+TEST(Validator, NamesTheFileThePlaceAndWhatIsWrong) {
+    const std::string ragdollEnemy = R"({"name": "Walker", "behaviours": [{"type": "EnemyView"},
+        {"type": "Ragdoll", "hips": "Hips"}], "children": [{"name": "Hips", "behaviours": [
+        {"type": "BoxCollider"}, {"type": "RigidBody"}]}]})";
+    struct Case {
+        std::string file, text, pointer, message;
+    };
+    const Case cases[] = {
+        {"levels/empty.json", R"({"name": "Empty", "behaviours": [{"type": "LevelData"}]})", "",
+         "the level has no active Waypoint, so it cannot be played"},
+        {"levels/nested.json",
+         R"({"name": "L", "behaviours": [{"type": "LevelData"}], "children": [{"name": "A",
+             "behaviours": [{"type": "Waypoint"}], "children": [{"name": "B", "behaviours": [{"type": "Waypoint"}]}]}]})",
+         "", "Waypoint 'B' stands inside Waypoint 'A'"},
+        {"templates/deathless.json", R"({"name": "Walker", "behaviours": [{"type": "EnemyView"}]})",
+         "/Walker", "an enemy without a ragdoll and its hips could never die"},
+        {"templates/shooter.json",
+         ragdollEnemy.substr(0, ragdollEnemy.find("{\"type\": \"EnemyView\"}")) +
+             R"({"type": "EnemyView", "distant": true})" +
+             ragdollEnemy.substr(ragdollEnemy.find("{\"type\": \"EnemyView\"}") + 21),
+         "/Walker", "a distant enemy has no node named \"_muzzle\""},
+        {"templates/dud.json",
+         R"({"name": "Barrel", "behaviours": [{"type": "ExplosivesView"}], "children": [{"name": "Body",
+             "behaviours": [{"type": "BoxCollider"}]}]})",
+         "/Barrel", "an explosive needs a collider on its own object, or it could never go off"},
+        {"effects/forever.json",
+         R"({"name": "Smoke", "behaviours": [{"type": "ParticleSystem", "looping": true}]})", "/Smoke",
+         "a looping effect would never be removed"},
+        {"config/short.json", R"({"type": "GameConfig"})", "/EffectPrefabs",
+         "needs eleven effects (indices 0 to 10), has 0"},
+        {"config/silent.json", R"({"type": "GameConfig"})", "/sounds", "sound 0 (the shot) is missing"},
+        {"templates/typo.json", R"({"name": "Crate", "behaviours": [{"type": "CrateVeiw"}]})",
+         "/behaviours/0/type", ""},
+        {"templates/broken.json", R"({"name": "Crate", )", "", ""},
+    };
+    for (const Case& c : cases) {
+        Testing::TempDir folder;
+        folder.Write("assets/scenes.json", R"({"scenes": []})");
+        folder.Write("assets/" + c.file, c.text);
+        const std::vector<AssetProblem> problems =
+            Prairie::ValidateAssets(folder.Path() / "assets", {c.file});
+        bool found = false;
+        for (const AssetProblem& problem : problems)
+            if (problem.file == c.file && problem.pointer == c.pointer &&
+                (c.message.empty() || problem.message == c.message))
+                found = true;
+        EXPECT_TRUE(found) << c.file << ": expected '" << c.pointer << ": " << c.message << "', got "
+                           << (problems.empty() ? std::string("nothing") : problems.front().ToString());
+    }
+}
+
+TEST(Validator, ShippedAssetsAreClean) {
+    const std::vector<AssetProblem> problems = Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {});
+    for (const AssetProblem& problem : problems)
+        ADD_FAILURE() << problem.ToString();
+}
+
+} // namespace
