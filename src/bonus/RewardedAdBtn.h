@@ -27,11 +27,13 @@ public:
     void OnClick();
     float FillLevel() const;
 
+    // Set in the layout.
+    Engine::Ref<AdRewarded> _adRewarded;
+    Engine::Ref<Engine::Image> _image;
+
 private:
     void AdRewardedOnEarnedReward();
 
-    Engine::Ref<AdRewarded> _adRewarded;
-    Engine::Ref<Engine::Image> _image;
     Ecs::World* _world = nullptr;
 };
 

@@ -1,7 +1,11 @@
 #include "core/GameTypes.h"
 
+#include "bonus/ATTR.h"
+#include "bonus/AdBanner.h"
 #include "bonus/AdInterstitial.h"
 #include "bonus/AdRewarded.h"
+#include "bonus/AdsInitializer.h"
+#include "bonus/AttributionManager.h"
 #include "bonus/BonusView.h"
 #include "bonus/RewardedAdBtn.h"
 #include "combat/BulletView.h"
@@ -117,6 +121,10 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
     RewardedAdBtn::Register(types);
     AdRewarded::Register(types);
     AdInterstitial::Register(types);
+    AdBanner::Register(types);
+    AdsInitializer::Register(types);
+    ATTR::Register(types);
+    AttributionManager::Register(types);
     UI::UIButton::Register(types);
     ScreenshotMaker::Register(types);
     JustRotator::Register(types);

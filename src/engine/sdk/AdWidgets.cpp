@@ -114,7 +114,7 @@ void SetCloseEnabled(const AdCard& card, bool enabled) {
 }
 
 BannerStrip BuildBannerStrip(Scene& scene, const AdCreative& creative) {
-    SceneObject& root = scene.CreateObject("AdBanner");
+    SceneObject& root = scene.CreateObject("AdBannerStrip");
     root.AddBehaviour<Canvas>().sortOrder = BannerSortOrder;
 
     // The strip takes taps, so a tap on the banner is not a shot into the game.

@@ -47,7 +47,7 @@ AdCard BuildAdCard(Scene& scene, const AdCreative& creative, std::function<void(
 // Greys the close control out while it cannot be used.
 void SetCloseEnabled(const AdCard& card, bool enabled);
 
-// The widgets of a banner: a strip across the screen, "AdBanner/Strip", placed by PlaceBannerStrip.
+// The widgets of a banner: a strip across the screen, "AdBannerStrip/Strip", placed by PlaceBannerStrip.
 struct BannerStrip {
     Ref<SceneObject> root;
     Ref<UiRect> strip;

@@ -304,7 +304,7 @@ TEST_F(AdNetworkTest, ALoadedBannerIsAStripAtTheBottomAcrossTheScreen) {
     EXPECT_EQ(Network().VisibleBannerCount(), 1) << "shown once loaded, with no show call";
     EXPECT_EQ(journal.Events(), (Events{"loaded"}));
 
-    Engine::SceneObject* strip = engine.Scene().FindRoot("AdBanner")->FindByPath("Strip");
+    Engine::SceneObject* strip = engine.Scene().FindRoot("AdBannerStrip")->FindByPath("Strip");
     ASSERT_NE(strip, nullptr);
     const Engine::ScreenRect rect = Engine::ScreenRectOf(*strip);
     EXPECT_NEAR(rect.min.x, 0.0f, 0.5f);
@@ -319,7 +319,7 @@ TEST_F(AdNetworkTest, ALoadedBannerIsAStripAtTheBottomAcrossTheScreen) {
     banner->Destroy();
     Step();
     EXPECT_EQ(Network().VisibleBannerCount(), 0);
-    EXPECT_EQ(engine.Scene().FindRoot("AdBanner"), nullptr);
+    EXPECT_EQ(engine.Scene().FindRoot("AdBannerStrip"), nullptr);
     banner->Show();
     banner->Load(AdRequest{});
     Step(3);
@@ -345,7 +345,7 @@ TEST_F(AdNetworkTest, ABannerShowsNothingWhenItFailsOrItsObjectGoes) {
     dropped.reset();
     Step();
     EXPECT_EQ(Network().VisibleBannerCount(), 0);
-    EXPECT_EQ(engine.Scene().FindRoot("AdBanner"), nullptr);
+    EXPECT_EQ(engine.Scene().FindRoot("AdBannerStrip"), nullptr);
 }
 
 TEST_F(AdNetworkTest, AnAdWhoseObjectIsGoneTellsNobody) {
