@@ -75,7 +75,7 @@ int PropDamage(Ecs::World& world, const Prop& prop) {
 }
 
 nlohmann::json Vec(const glm::vec3& v) {
-    auto round = [](float x) { return std::round(x * 1000.0f) / 1000.0f; };
+    auto round = [](float x) { return std::round(static_cast<double>(x) * 1000.0) / 1000.0; };
     return nlohmann::json::array({round(v.x), round(v.y), round(v.z)});
 }
 } // namespace
@@ -103,7 +103,7 @@ TraceRecorder::~TraceRecorder() = default;
 void TraceRecorder::Write(const std::string& event, nlohmann::json details) {
     if (!_out.is_open() || !_runtime)
         return;
-    nlohmann::json line;
+    nlohmann::ordered_json line;
     line["frame"] = _runtime->GetServices().time->Frame();
     line["time"] = std::round(_runtime->GetServices().time->Now() * 1000.0) / 1000.0;
     line["event"] = event;
