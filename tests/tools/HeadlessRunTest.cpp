@@ -106,17 +106,22 @@ TEST(HeadlessRun, FreshInstallPlaysTheTutorialToCompletion) {
     EXPECT_EQ(run.summary.value("level", -1), 1);
 }
 
-TEST(HeadlessRun, TheBotCompletesEveryShippedLevelWithSixSeeds) {
+// One test per shipped level, so the runs spread over the test runner's workers.
+class BotCompletesLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotCompletesLevel, WithTheDefaultSeedAndFiveOthers) {
     const std::vector<std::string> levels = ShippedLevels();
-    ASSERT_GE(levels.size(), 8u);
-    for (const std::string& level : levels)
-        for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-            Prairie::SessionOptions options;
-            options.autoplay = true;
-            options.level = level;
-            const Outcome run = Play(options, seed, 10 * MinuteOfFrames);
-            EXPECT_EQ(run.summary.value("outcome", ""), "complete") << level << " seed " << seed;
-        }
+    const size_t index = static_cast<size_t>(GetParam());
+    ASSERT_LT(index, levels.size());
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        Prairie::SessionOptions options;
+        options.autoplay = true;
+        options.level = levels[index];
+        const Outcome run = Play(options, seed, 10 * MinuteOfFrames);
+        EXPECT_EQ(run.summary.value("outcome", ""), "complete") << levels[index] << " seed " << seed;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, BotCompletesLevel, ::testing::Range(0, 8));
 
 } // namespace
