@@ -1,0 +1,354 @@
+// The shipped assets: the configuration, every template and level, and the game scene load, and hold
+// what the game's rules need of authored data.
+#include "combat/ExplosivesView.h"
+#include "combat/PropViews.h"
+#include "core/EcsStartup.h"
+#include "core/Extensions.h"
+#include "core/GameConfig.h"
+#include "core/GameState.h"
+#include "core/GameTypes.h"
+#include "core/LevelData.h"
+#include "core/PlayerView.h"
+#include "enemies/EnemyView.h"
+#include "enemies/HostageView.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/app/Runtime.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Template.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/DecalProjector.h"
+#include "engine/physics/Ragdoll.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/BodyRenderer.h"
+#include "engine/scene/Scene.h"
+#include "support/EngineFixture.h"
+#include "ui/GameUI.h"
+#include "ui/UIPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Prairie;
+namespace fs = std::filesystem;
+
+const fs::path Assets = PRAIRIE_SOURCE_ASSETS;
+
+// The real headless engine on the shipped assets folder, with preferences of its own.
+class ShippedGame {
+public:
+    explicit ShippedGame(uint32_t seed = 1) {
+        Engine::EngineSettings settings;
+        settings.assets = Assets;
+        settings.prefsFile = _folder.Path() / "prefs.json";
+        settings.seed = seed;
+        settings.headless = true;
+        _engine = std::make_unique<Engine::Runtime>(settings);
+        RegisterGameTypes(_engine->Types());
+    }
+
+    Engine::Runtime& Engine() { return *_engine; }
+    Engine::Scene& Scene() { return _engine->CurrentScene(); }
+
+    std::shared_ptr<GameConfig> Config() {
+        auto config = _engine->Assets().Load<GameConfig>("config/game.json");
+        EXPECT_TRUE(config) << config.GetError().ToString();
+        return config ? config.Value() : nullptr;
+    }
+
+    // Clones a template file into the current scene; fails the test with the loader's message.
+    Engine::SceneObject* Place(const std::string& path) {
+        auto loaded = _engine->Assets().Load<Engine::Template>(path);
+        if (!loaded) {
+            ADD_FAILURE() << loaded.GetError().ToString();
+            return nullptr;
+        }
+        return Place(*loaded.Value());
+    }
+    Engine::SceneObject* Place(const Engine::Template& source) {
+        auto clone = source.Instantiate(Scene());
+        if (!clone) {
+            ADD_FAILURE() << source.Path() << ": " << clone.GetError().ToString();
+            return nullptr;
+        }
+        return clone.Value();
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            _engine->Frame(1.0f / 60.0f);
+    }
+
+private:
+    Testing::TempDir _folder;
+    std::unique_ptr<Engine::Runtime> _engine;
+};
+
+std::vector<std::string> FilesUnder(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(Assets / folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(fs::relative(entry.path(), Assets).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool HasOwnCollider(const Engine::SceneObject& object) {
+    return object.GetBehaviour<Engine::Collider>() != nullptr;
+}
+
+// What the enemy rules need of an enemy: a ragdoll whose hip is one of its bones, an animator, a
+// decal projector and a body renderer, a collider of its own for explosions, a head part, and a
+// muzzle on a shooter.
+void ExpectPlayableEnemy(EnemyView& enemy, const std::string& where) {
+    SCOPED_TRACE(where + " " + enemy.Object().Name());
+    Engine::SceneObject& object = enemy.Object();
+    Engine::Ragdoll* ragdoll = object.GetBehaviour<Engine::Ragdoll>();
+    ASSERT_NE(ragdoll, nullptr);
+    ASSERT_NE(ragdoll->HipBody(), nullptr);
+    const std::vector<Engine::RigidBody*> bones = ragdoll->Bones();
+    EXPECT_EQ(bones.size(), 11u);
+    EXPECT_NE(std::find(bones.begin(), bones.end(), ragdoll->HipBody()), bones.end());
+    EXPECT_NE(object.GetBehaviour<Engine::AnimationController>(), nullptr);
+    EXPECT_NE(object.GetBehaviourInChildren<Engine::DecalProjector>(), nullptr);
+    EXPECT_NE(enemy.renderer.Get(), nullptr);
+    EXPECT_TRUE(HasOwnCollider(object)) << "explosions would not find it";
+
+    int heads = 0;
+    float mass = 0.0f;
+    for (Engine::RigidBody* bone : bones) {
+        mass += bone->mass;
+        EXPECT_NE(bone->Object().GetBehaviour<Engine::Collider>(), nullptr) << bone->Object().Name();
+        if (bone->Object().Name().find("Head") != std::string::npos)
+            ++heads;
+    }
+    EXPECT_EQ(heads, 1);
+    EXPECT_NEAR(mass, 70.0f, 5.0f);
+    if (enemy.distant)
+        EXPECT_NE(FindRecursively(object.Node(), "_muzzle"), nullptr);
+}
+
+TEST(ShippedContent, ConfigurationNamesEveryAssetTheGameReads) {
+    ShippedGame game;
+    std::shared_ptr<GameConfig> config = game.Config();
+    ASSERT_NE(config, nullptr);
+    EXPECT_NE(config->bulletPrefab, nullptr);
+    EXPECT_NE(config->playerViewPrefab, nullptr);
+    EXPECT_NE(config->killedEnemyMaterial, nullptr);
+    EXPECT_NE(config->hitDecal, nullptr);
+    ASSERT_EQ(config->EffectPrefabs.size(), 11u);
+    for (const auto& effect : config->EffectPrefabs)
+        EXPECT_NE(effect, nullptr);
+    ASSERT_FALSE(config->sounds.empty());
+    EXPECT_NE(config->sounds[0], nullptr);
+    ASSERT_GE(config->levels.size(), 8u);
+    for (const auto& level : config->levels)
+        EXPECT_NE(level, nullptr);
+}
+
+TEST(ShippedContent, EveryTemplateAndLevelFileBuilds) {
+    ShippedGame game;
+    for (const std::string& folder : {"templates", "levels"})
+        for (const std::string& file : FilesUnder(folder)) {
+            SCOPED_TRACE(file);
+            EXPECT_NE(game.Place(file), nullptr);
+        }
+}
+
+TEST(ShippedContent, BulletIsASmallFastBodyOnTheBulletLayer) {
+    ShippedGame game;
+    Engine::SceneObject* bullet = game.Place(*game.Config()->bulletPrefab);
+    ASSERT_NE(bullet, nullptr);
+    auto* body = bullet->GetBehaviour<Engine::RigidBody>();
+    auto* collider = bullet->GetBehaviour<Engine::Collider>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(body->continuous);
+    EXPECT_FALSE(body->useGravity);
+    EXPECT_EQ(collider->layer, Engine::Layer::Bullet);
+}
+
+TEST(ShippedContent, PlayerHasOneActiveMuzzleAndHiddenBonusArms) {
+    ShippedGame game;
+    Engine::SceneObject* player = game.Place(*game.Config()->playerViewPrefab);
+    ASSERT_NE(player, nullptr);
+    auto* view = player->GetBehaviour<PlayerView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->cameraPlace.Get(), nullptr);
+    ASSERT_NE(view->arms.Get(), nullptr);
+    ASSERT_NE(view->bonusArms.Get(), nullptr);
+    EXPECT_NEAR(view->cameraPlace->Position().y, 1.6f, 1e-4f);
+    EXPECT_TRUE(view->arms->Object().ActiveSelf());
+    EXPECT_FALSE(view->bonusArms->Object().ActiveSelf());
+    EXPECT_NE(view->arms->Object().GetBehaviourInChildren<Engine::AnimationController>(), nullptr);
+    EXPECT_EQ(view->bonusArms->Object().GetBehavioursInChildren<Engine::AnimationController>(true).size(),
+              2u);
+
+    ASSERT_EQ(view->muzzle.size(), 3u);
+    int active = 0, underBonus = 0;
+    for (const auto& muzzle : view->muzzle) {
+        ASSERT_NE(muzzle.Get(), nullptr);
+        active += muzzle->Object().ActiveInScene() ? 1 : 0;
+        underBonus += muzzle->IsDescendantOf(*view->bonusArms) ? 1 : 0;
+    }
+    EXPECT_EQ(active, 1);
+    EXPECT_EQ(underBonus, 2);
+    auto* body = player->GetBehaviour<Engine::Collider>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->layer, Engine::Layer::Player);
+}
+
+TEST(ShippedContent, EnemyTemplatesAreArticulatedBodies) {
+    for (const char* file : {"templates/enemy_walker.json", "templates/enemy_shooter.json"}) {
+        ShippedGame game;
+        Engine::SceneObject* enemy = game.Place(file);
+        ASSERT_NE(enemy, nullptr);
+        auto* view = enemy->GetBehaviour<EnemyView>();
+        ASSERT_NE(view, nullptr) << file;
+        EXPECT_EQ(view->distant, std::string(file).find("shooter") != std::string::npos) << file;
+        ExpectPlayableEnemy(*view, file);
+    }
+}
+
+TEST(ShippedContent, HostageHasItsSignsAndAnimator) {
+    ShippedGame game;
+    Engine::SceneObject* hostage = game.Place("templates/hostage.json");
+    ASSERT_NE(hostage, nullptr);
+    auto* view = hostage->GetBehaviour<HostageView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->animator.Get(), nullptr);
+    ASSERT_NE(view->emotionCry.Get(), nullptr);
+    ASSERT_NE(view->emotionSmile.Get(), nullptr);
+    EXPECT_TRUE(view->emotionCry->ActiveSelf());
+    EXPECT_FALSE(view->emotionSmile->ActiveSelf());
+}
+
+template <class View> bool RootCarries(Engine::SceneObject& object) {
+    return object.GetBehaviour<View>() != nullptr;
+}
+
+TEST(ShippedContent, PropsCarryTheirViewAndColliderOnTheRoot) {
+    struct Case {
+        const char* file;
+        bool (*hasView)(Engine::SceneObject&);
+    };
+    const Case cases[] = {
+        {"templates/crate.json", RootCarries<CrateView>},
+        {"templates/barrel.json", RootCarries<BarrelView>},
+        {"templates/cart.json", RootCarries<CartView>},
+        {"templates/cart_wheel.json", RootCarries<CartWheelView>},
+        {"templates/coffin.json", RootCarries<CoffinView>},
+        {"templates/fence.json", RootCarries<FenceView>},
+        {"templates/message_board.json", RootCarries<MessageBoardView>},
+        {"templates/road_sign.json", RootCarries<RoadSignView>},
+        {"templates/cactus.json", RootCarries<CactusView>},
+        {"templates/explosive.json", RootCarries<ExplosivesView>},
+    };
+    for (const Case& c : cases) {
+        ShippedGame game;
+        Engine::SceneObject* prop = game.Place(c.file);
+        ASSERT_NE(prop, nullptr) << c.file;
+        EXPECT_TRUE(c.hasView(*prop)) << c.file;
+        auto* collider = prop->GetBehaviour<Engine::Collider>();
+        ASSERT_NE(collider, nullptr) << c.file;
+        EXPECT_EQ(collider->layer, Engine::Layer::Prop) << c.file;
+    }
+}
+
+class ShippedLevel : public testing::TestWithParam<int> {};
+
+// A level as the game finds it: stops in path order with their enemies and hostages, explosives
+// that can go off.
+TEST_P(ShippedLevel, HoldsWhatTheRulesNeed) {
+    ShippedGame game;
+    std::shared_ptr<GameConfig> config = game.Config();
+    ASSERT_NE(config, nullptr);
+    ASSERT_LT(static_cast<size_t>(GetParam()), config->levels.size());
+    Engine::SceneObject* root = game.Place(*config->levels[static_cast<size_t>(GetParam())]);
+    ASSERT_NE(root, nullptr);
+    const std::string where = config->levels[static_cast<size_t>(GetParam())]->Path();
+    auto* level = root->GetBehaviour<LevelData>();
+    ASSERT_NE(level, nullptr) << where;
+    EXPECT_NE(level->playerSpawn.Get(), nullptr) << where;
+
+    const std::vector<Waypoint*> stops = root->GetBehavioursInChildren<Waypoint>();
+    EXPECT_GE(stops.size(), 1u) << where << ": no active waypoint";
+    for (Waypoint* stop : root->GetBehavioursInChildren<Waypoint>(true)) {
+        EXPECT_NE(stop->point.Get(), nullptr) << where << " " << stop->Object().Name();
+        const Engine::SceneNode* parent = stop->Node().Parent();
+        EXPECT_TRUE(!parent || !parent->Object().GetBehaviourInParents<Waypoint>())
+            << where << ": " << stop->Object().Name() << " sits inside another waypoint";
+    }
+
+    const std::vector<EnemyView*> enemies = root->GetBehavioursInChildren<EnemyView>();
+    EXPECT_FALSE(enemies.empty()) << where;
+    for (EnemyView* enemy : enemies) {
+        ExpectPlayableEnemy(*enemy, where);
+        EXPECT_NE(enemy->Object().GetBehaviourInParents<Waypoint>(), nullptr)
+            << where << ": " << enemy->Object().Name() << " belongs to no stop";
+    }
+    for (HostageView* hostage : root->GetBehavioursInChildren<HostageView>()) {
+        EXPECT_NE(hostage->Object().GetBehaviourInParents<Waypoint>(), nullptr) << where;
+        EXPECT_NE(hostage->animator.Get(), nullptr) << where;
+        EXPECT_NE(hostage->emotionSmile.Get(), nullptr) << where;
+        EXPECT_NE(hostage->emotionCry.Get(), nullptr) << where;
+    }
+    for (ExplosivesView* explosive : root->GetBehavioursInChildren<ExplosivesView>())
+        EXPECT_TRUE(HasOwnCollider(explosive->Object())) << where << ": an explosive that can never go off";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, testing::Range(0, 8));
+
+TEST(ShippedContent, EveryPropKindIsUsedInSomeLevel) {
+    ShippedGame game;
+    std::shared_ptr<GameConfig> config = game.Config();
+    ASSERT_NE(config, nullptr);
+    int kinds[10] = {};
+    for (const auto& level : config->levels) {
+        Engine::SceneObject* root = game.Place(*level);
+        ASSERT_NE(root, nullptr);
+        kinds[0] += static_cast<int>(root->GetBehavioursInChildren<CrateView>().size());
+        kinds[1] += static_cast<int>(root->GetBehavioursInChildren<BarrelView>().size());
+        kinds[2] += static_cast<int>(root->GetBehavioursInChildren<CartView>().size());
+        kinds[3] += static_cast<int>(root->GetBehavioursInChildren<CartWheelView>().size());
+        kinds[4] += static_cast<int>(root->GetBehavioursInChildren<CoffinView>().size());
+        kinds[5] += static_cast<int>(root->GetBehavioursInChildren<FenceView>().size());
+        kinds[6] += static_cast<int>(root->GetBehavioursInChildren<MessageBoardView>().size());
+        kinds[7] += static_cast<int>(root->GetBehavioursInChildren<RoadSignView>().size());
+        kinds[8] += static_cast<int>(root->GetBehavioursInChildren<CactusView>().size());
+        kinds[9] += static_cast<int>(root->GetBehavioursInChildren<ExplosivesView>().size());
+    }
+    for (int kind = 0; kind < 10; ++kind)
+        EXPECT_GT(kinds[kind], 0) << "prop kind " << kind << " is used nowhere";
+}
+
+TEST(ShippedContent, GameSceneLoadsAndShowsTheTutorialOnAFreshInstall) {
+    ShippedGame game;
+    ASSERT_TRUE(game.Engine().LoadScene(0));
+    game.Step(2);
+    auto* startup = game.Scene().FindBehaviour<EcsStartup>();
+    ASSERT_NE(startup, nullptr);
+    ASSERT_NE(startup->_gameConfig, nullptr);
+    ASSERT_NE(startup->Level(), nullptr) << "the stored index picked no level";
+    EXPECT_EQ(startup->Level()->Object().Name(), "MainStreet");
+    GameUI* ui = startup->_gameUI.Get();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->tutorialPanel.Get(), nullptr);
+    ASSERT_NE(ui->_startHint.Get(), nullptr);
+    ASSERT_NE(ui->_completePanel.Get(), nullptr);
+    ASSERT_NE(ui->_failPanel.Get(), nullptr);
+    EXPECT_NE(ui->_damageIndicator.Get(), nullptr);
+    EXPECT_NE(ui->_adInterstitial.Get(), nullptr);
+    EXPECT_NE(startup->_rewardedAdBtn.Get(), nullptr);
+    EXPECT_TRUE(ui->tutorialPanel->Object().ActiveSelf());
+    EXPECT_FALSE(ui->_startHint->ActiveSelf());
+    EXPECT_FALSE(ui->_completePanel->Object().ActiveSelf());
+    EXPECT_FALSE(ui->_failPanel->Object().ActiveSelf());
+}
+
+} // namespace
