@@ -115,3 +115,19 @@ void PhysicsStepHalfFalling(benchmark::State& state) {
 BENCHMARK(PhysicsStepHalfFalling)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A downward ray over the same crowd between steps, as the renderer casts for blob shadows.
+void RaycastOverCrowd(benchmark::State& state) {
+    Engine::Log::SetQuiet(true);
+    Crowd crowd;
+    crowd.KnockDownHalf(0.0f);
+    crowd.fixture.Step(60);
+    Engine::PhysicsWorld& physics = *crowd.fixture.Services().physics;
+    int i = 0;
+    for (auto _ : state) {
+        const glm::vec3 from{float(i % 10) * 4.0f, 3.0f, float((i / 10) % 6) * 4.0f};
+        benchmark::DoNotOptimize(physics.RaycastAll(from, {0, -1, 0}, 5.0f));
+        ++i;
+    }
+}
+BENCHMARK(RaycastOverCrowd)->Unit(benchmark::kMicrosecond);

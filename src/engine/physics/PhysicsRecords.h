@@ -90,6 +90,11 @@ struct JointRecord {
     int generationB = -1;
 };
 
+// The collider behind a library collision object (for a compound, its part `child`), or nullptr.
+ColliderRecord* ColliderOf(const btCollisionObject* object, int child);
+// Whom a collider's contacts go to and name: its body's object, else its own.
+SceneObject& ObjectOf(const ColliderRecord& record);
+
 } // namespace Engine::PhysicsDetail
 
 namespace Engine {

@@ -1,20 +1,20 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/app/Runtime.h"
-#include "engine/math/Math.h"
 #include "engine/physics/BulletConvert.h"
-#include "engine/physics/Contact.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/JointConstraints.h"
+#include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsShapes.h"
 #include "engine/physics/Ragdoll.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
 #include <array>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace Engine {
 
@@ -22,11 +22,7 @@ using namespace PhysicsDetail;
 
 namespace {
 
-// A manifold point this close (or closer) makes a pair touch; once touching, the pair stays so while
-// the library keeps any point for it, so resting contacts that hover around zero are reported once.
-constexpr float TouchDistance = 0.01f;
 constexpr float MinDynamicMass = 1e-4f;
-constexpr float DegToRad = 3.14159265f / 180.0f;
 
 Placement NodePlacement(const SceneNode& node) {
     return Placement{node.Position(), node.Rotation()};
@@ -48,10 +44,6 @@ BodySettings SettingsOf(const RigidBody& body) {
                         body.drag, body.angularDrag, body.continuous};
 }
 
-uint64_t PairKey(uint32_t a, uint32_t b) {
-    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
-}
-
 // Pairs are tested only where the layer matrix allows it and one side is simulated: static and
 // kinematic colliders neither push nor report each other.
 struct PairFilter : btOverlapFilterCallback {
@@ -64,23 +56,6 @@ struct PairFilter : btOverlapFilterCallback {
         return !(objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject());
     }
 };
-
-// A rotation whose x axis (cone-twist) or z axis (hinge) lies along `axis`.
-glm::quat JointFrame(JointType type, const glm::vec3& axis, const glm::vec3& secondary) {
-    glm::vec3 main = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(1.0f, 0.0f, 0.0f);
-    glm::vec3 other = secondary - main * glm::dot(secondary, main);
-    if (glm::length(other) < 1e-4f) {
-        const glm::vec3 fallback = std::abs(main.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-        other = fallback - main * glm::dot(fallback, main);
-    }
-    other = glm::normalize(other);
-    glm::mat3 basis;
-    if (type == JointType::ConeTwist)
-        basis = glm::mat3(main, other, glm::cross(main, other));
-    else
-        basis = glm::mat3(other, glm::cross(main, other), main);
-    return glm::normalize(glm::quat_cast(basis));
-}
 
 // The dynamics world, with a look at which manifolds hold the predictive contacts of continuous
 // collision: those points lie where a fast body will be, not where two surfaces touch.
@@ -95,48 +70,6 @@ public:
         std::sort(found.begin(), found.end());
         return found;
     }
-};
-
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    explicit OverlapCallback(const btCollisionObject& query) : query(query) {}
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int,
-                             int firstIndex, const btCollisionObjectWrapper* second, int,
-                             int secondIndex) override {
-        if (point.getDistance() > 0.0f)
-            return 0.0f;
-        if (first->getCollisionObject() == &query)
-            hits.push_back({second->getCollisionObject(), secondIndex});
-        else
-            hits.push_back({first->getCollisionObject(), firstIndex});
-        return 0.0f;
-    }
-
-    const btCollisionObject& query;
-    std::vector<std::pair<const btCollisionObject*, int>> hits;
-};
-
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    struct Hit {
-        const btCollisionObject* object;
-        int child;
-        float fraction;
-        btVector3 normal;
-    };
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const btVector3 normal =
-            normalInWorldSpace
-                ? result.m_hitNormalLocal
-                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        hits.push_back({result.m_collisionObject,
-                        result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1,
-                        float(result.m_hitFraction), normal});
-        m_collisionObject = result.m_collisionObject;
-        // Keep the full length so that every crossing is reported.
-        return m_closestHitFraction;
-    }
-    std::vector<Hit> hits;
 };
 
 } // namespace
@@ -198,30 +131,6 @@ struct PhysicsWorld::Impl {
                 if (BodyRecord* record = PhysicsAccess::Record(*body))
                     return record;
         return nullptr;
-    }
-
-    static ColliderRecord* ColliderOf(const btCollisionObject* object, int child) {
-        if (!object)
-            return nullptr;
-        switch (static_cast<OwnerKind>(object->getUserIndex())) {
-        case OwnerKind::Body: {
-            auto* body = static_cast<BodyRecord*>(object->getUserPointer());
-            if (body->colliders.empty())
-                return nullptr;
-            if (body->compound && child >= 0 && child < int(body->colliders.size()))
-                return body->colliders[child];
-            return body->colliders.front();
-        }
-        case OwnerKind::StaticCollider:
-            return static_cast<ColliderRecord*>(object->getUserPointer());
-        case OwnerKind::None:
-            break;
-        }
-        return nullptr;
-    }
-
-    static SceneObject& ObjectOf(const ColliderRecord& record) {
-        return record.owner ? record.owner->rigidBody->Object() : record.collider->Object();
     }
 
     void BuildColliderShape(ColliderRecord& record) {
@@ -308,6 +217,10 @@ struct PhysicsWorld::Impl {
 
         const btTransform transform = ToBullet(Compose(node, record.com));
         if (!record.body) {
+            // The bones of a connected ragdoll follow their nodes from the start.
+            const Ragdoll* ragdoll = record.rigidBody->Object().GetBehaviourInParents<Ragdoll>();
+            if (ragdoll && ragdoll->IsConnected())
+                record.rigidBody->isKinematic = true;
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, unitInertia);
             info.m_startWorldTransform = transform;
             record.body = std::make_unique<btRigidBody>(info);
@@ -410,23 +323,7 @@ struct PhysicsWorld::Impl {
             return;
         DestroyConstraint(record);
 
-        const SceneNode& node = joint.Node();
-        const Placement frame{node.TransformPoint(joint.anchor),
-                              node.Rotation() * JointFrame(joint.type, joint.axis, joint.swingAxis)};
-        const btTransform inA = ToBullet(Compose(Inverse(FromBullet(a->body->getWorldTransform())), frame));
-        const btTransform inB =
-            b ? ToBullet(Compose(Inverse(FromBullet(b->body->getWorldTransform())), frame)) : ToBullet(frame);
-        if (joint.type == JointType::Hinge) {
-            auto hinge = b ? std::make_unique<btHingeConstraint>(*a->body, *b->body, inA, inB)
-                           : std::make_unique<btHingeConstraint>(*a->body, inA);
-            hinge->setLimit(joint.lowLimit * DegToRad, joint.highLimit * DegToRad);
-            record.constraint = std::move(hinge);
-        } else {
-            auto cone = b ? std::make_unique<btConeTwistConstraint>(*a->body, *b->body, inA, inB)
-                          : std::make_unique<btConeTwistConstraint>(*a->body, inA);
-            cone->setLimit(joint.swing1 * DegToRad, joint.swing2 * DegToRad, joint.twist * DegToRad);
-            record.constraint = std::move(cone);
-        }
+        record.constraint = MakeConstraint(joint, *a->body, b ? b->body.get() : nullptr);
         record.a = a;
         record.b = b;
         record.generationA = a->generation;
@@ -447,14 +344,11 @@ struct PhysicsWorld::Impl {
                          [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
     }
 
-    void Flush() {
+    // Builds what joined since the last flush; false when nothing had.
+    bool Flush() {
         if (!structureDirty)
-            return;
+            return false;
         structureDirty = false;
-        for (const Ref<Ragdoll>& ragdoll : ragdolls)
-            if (Ragdoll* held = ragdoll.Get())
-                held->HoldBones();
-
         for (auto& collider : colliders) {
             BodyRecord* owner = FindOwner(*collider->collider);
             if (owner != collider->owner) {
@@ -483,12 +377,35 @@ struct PhysicsWorld::Impl {
         RebuildWriteOrder();
         for (auto& joint : joints)
             EnsureConstraint(*joint);
+        return true;
     }
 
-    // Before a step (and before queries): settings, shapes and placements changed by code go to the
-    // library.
+    // Before a step: everything code changed (settings, shapes, placements) goes to the library.
     void TakeOverScene() {
         Flush();
+        ApplyChanges();
+        SyncPlacements();
+        NoteSynced();
+    }
+
+    // Before a query: what joined or left, and placements if any node moved since the library last
+    // matched the scene.
+    void PrepareQuery() {
+        if (Flush() || !InSync()) {
+            SyncPlacements();
+            NoteSynced();
+        }
+    }
+
+    bool InSync() const { return synced && scene && scene->PlacementVersion() == syncedVersion; }
+
+    void NoteSynced() {
+        synced = scene != nullptr;
+        if (scene)
+            syncedVersion = scene->PlacementVersion();
+    }
+
+    void ApplyChanges() {
         bool rebuilt = false;
         for (auto& record : bodies) {
             bool changed = false;
@@ -497,27 +414,13 @@ struct PhysicsWorld::Impl {
             if (changed) {
                 BuildBody(*record);
                 rebuilt = true;
-                continue;
+            } else {
+                ApplySettings(*record, false);
             }
-            ApplySettings(*record, false);
-            const Placement node = NodePlacement(record->rigidBody->Node());
-            if (node != record->last)
-                MoveBody(*record, node, false);
         }
-        for (auto& collider : colliders) {
-            if (collider->owner || !collider->object)
-                continue;
-            if (ColliderChanged(*collider)) {
+        for (auto& collider : colliders)
+            if (!collider->owner && collider->object && ColliderChanged(*collider))
                 BuildStatic(*collider);
-                continue;
-            }
-            const Placement node = NodePlacement(collider->collider->Node());
-            if (node != collider->last) {
-                collider->object->setWorldTransform(ToBullet(VolumePlacement(*collider)));
-                world.updateSingleAabb(collider->object.get());
-                collider->last = node;
-            }
-        }
         for (auto& joint : joints) {
             if (rebuilt)
                 EnsureConstraint(*joint);
@@ -525,6 +428,24 @@ struct PhysicsWorld::Impl {
                 const bool simulated =
                     !joint->a->applied.kinematic || (joint->b && !joint->b->applied.kinematic);
                 joint->constraint->setEnabled(simulated);
+            }
+        }
+    }
+
+    void SyncPlacements() {
+        for (auto& record : bodies) {
+            const Placement node = NodePlacement(record->rigidBody->Node());
+            if (node != record->last)
+                MoveBody(*record, node, false);
+        }
+        for (auto& collider : colliders) {
+            if (collider->owner || !collider->object)
+                continue;
+            const Placement node = NodePlacement(collider->collider->Node());
+            if (node != collider->last) {
+                collider->object->setWorldTransform(ToBullet(VolumePlacement(*collider)));
+                world.updateSingleAabb(collider->object.get());
+                collider->last = node;
             }
         }
     }
@@ -562,78 +483,6 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    struct Report {
-        std::weak_ptr<SceneObject> receiver;
-        Contact contact;
-    };
-
-    // Every pair that began to touch in this step, as two reports (one for each side).
-    std::vector<Report> CollectContacts() {
-        struct Begun {
-            ColliderRecord* a;
-            ColliderRecord* b;
-            std::vector<ContactPoint> forA, forB;
-        };
-        std::vector<Begun> begun;
-        std::unordered_map<uint64_t, size_t> begunIndex;
-        std::unordered_set<uint64_t> current;
-        const std::vector<const btPersistentManifold*> predictive = world.PredictiveManifolds();
-        const int manifolds = dispatcher.getNumManifolds();
-        for (int i = 0; i < manifolds; ++i) {
-            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-            if (std::binary_search(predictive.begin(), predictive.end(), manifold))
-                continue;
-            for (int j = 0; j < manifold->getNumContacts(); ++j) {
-                const btManifoldPoint& point = manifold->getContactPoint(j);
-                ColliderRecord* a = ColliderOf(manifold->getBody0(), point.m_index0);
-                ColliderRecord* b = ColliderOf(manifold->getBody1(), point.m_index1);
-                if (!a || !b || a == b)
-                    continue;
-                const uint64_t key = PairKey(a->serial, b->serial);
-                if (touching.count(key)) {
-                    current.insert(key);
-                    continue;
-                }
-                if (point.getDistance() > TouchDistance)
-                    continue;
-                current.insert(key);
-                auto [entry, added] = begunIndex.emplace(key, begun.size());
-                if (added)
-                    begun.push_back({a, b, {}, {}});
-                Begun& pair = begun[entry->second];
-                const ContactPoint onB{FromBullet(point.getPositionWorldOnB()),
-                                       FromBullet(point.m_normalWorldOnB)};
-                const ContactPoint onA{FromBullet(point.getPositionWorldOnA()),
-                                       -FromBullet(point.m_normalWorldOnB)};
-                pair.forA.push_back(pair.a == a ? onB : onA);
-                pair.forB.push_back(pair.a == a ? onA : onB);
-            }
-        }
-        touching.swap(current);
-
-        std::vector<Report> reports;
-        for (Begun& pair : begun) {
-            reports.push_back({ObjectOf(*pair.a).weak_from_this(),
-                               Contact{&ObjectOf(*pair.b), pair.b->collider, std::move(pair.forA)}});
-            reports.push_back({ObjectOf(*pair.b).weak_from_this(),
-                               Contact{&ObjectOf(*pair.a), pair.a->collider, std::move(pair.forB)}});
-        }
-        return reports;
-    }
-
-    static void Deliver(const std::vector<Report>& reports) {
-        for (const Report& report : reports) {
-            std::shared_ptr<SceneObject> receiver = report.receiver.lock();
-            if (!receiver)
-                continue;
-            // A handler may add or remove behaviours; the list is walked as it was.
-            const std::vector<std::shared_ptr<Behaviour>> behaviours = receiver->Behaviours();
-            for (const auto& behaviour : behaviours)
-                if (!behaviour->IsRemoved())
-                    behaviour->EngineContactBegin(report.contact);
-        }
-    }
-
     void RefreshFilters() {
         for (auto& record : bodies)
             if (record->inWorld)
@@ -650,19 +499,22 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::array<uint32_t, LayerCount> matrix{};
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<JointRecord>> joints;
-    std::vector<Ref<Ragdoll>> ragdolls;
     std::vector<BodyRecord*> writeOrder;
-    std::unordered_set<uint64_t> touching;
+    ContactTracker contacts;
     uint32_t nextSerial = 1;
     bool structureDirty = false;
+    // The scene the behaviours live in, and its placement version when the library last matched it.
+    const Scene* scene = nullptr;
+    uint64_t syncedVersion = 0;
+    bool synced = false;
 };
 
 PhysicsWorld& PhysicsWorld::Install(Runtime& runtime) {
@@ -679,65 +531,28 @@ void PhysicsWorld::FixedStep(float dt) {
     _impl->TakeOverScene();
     _impl->world.stepSimulation(dt, 0);
     _impl->WriteBack();
-    Impl::Deliver(_impl->CollectContacts());
+    _impl->NoteSynced();
+    ContactTracker::Deliver(_impl->contacts.Collect(_impl->dispatcher, _impl->world.PredictiveManifolds()));
 }
 
 void PhysicsWorld::SceneUnloading() {
-    _impl->touching.clear();
+    _impl->contacts.Clear();
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius) {
-    _impl->TakeOverScene();
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject query;
-    query.setCollisionShape(&sphere);
-    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
-    OverlapCallback callback(query);
-    _impl->world.contactTest(&query, callback);
-
-    std::vector<ColliderRecord*> found;
-    for (const auto& [object, child] : callback.hits)
-        if (ColliderRecord* record = Impl::ColliderOf(object, child))
-            found.push_back(record);
-    std::sort(found.begin(), found.end(),
-              [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    _impl->PrepareQuery();
     std::vector<Collider*> result;
-    for (ColliderRecord* record : found)
+    for (ColliderRecord* record : OverlapSphereRecords(_impl->world, center, radius))
         result.push_back(record->collider);
     return result;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float maxDistance) {
-    std::vector<RaycastHit> result;
-    const float length = glm::length(direction);
-    if (length < 1e-6f || maxDistance <= 0.0f)
-        return result;
-    _impl->TakeOverScene();
-    const glm::vec3 unit = direction / length;
-    const btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * maxDistance);
-    RayCallback callback;
-    _impl->world.rayTest(from, to, callback);
-    for (const RayCallback::Hit& hit : callback.hits) {
-        ColliderRecord* record = Impl::ColliderOf(hit.object, hit.child);
-        if (!record)
-            continue;
-        const float distance = hit.fraction * maxDistance;
-        auto same = std::find_if(result.begin(), result.end(),
-                                 [&](const RaycastHit& known) { return known.collider == record->collider; });
-        if (same != result.end() && same->distance <= distance)
-            continue;
-        const RaycastHit found{record->collider, origin + unit * distance,
-                               Math::Normalized(FromBullet(hit.normal)), distance};
-        if (same != result.end())
-            *same = found;
-        else
-            result.push_back(found);
-    }
-    std::sort(result.begin(), result.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return result;
+    if (glm::length(direction) < 1e-6f || maxDistance <= 0.0f)
+        return {};
+    _impl->PrepareQuery();
+    return RaycastColliders(_impl->world, origin, glm::normalize(direction), maxDistance);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
@@ -777,6 +592,7 @@ void PhysicsWorld::Add(RigidBody& body) {
     record->serial = _impl->nextSerial++;
     PhysicsAccess::Record(body) = record.get();
     PhysicsAccess::World(body) = this;
+    _impl->scene = &body.GetScene();
     _impl->bodies.push_back(std::move(record));
     _impl->structureDirty = true;
 }
@@ -807,6 +623,7 @@ void PhysicsWorld::Add(Collider& collider) {
     record->serial = _impl->nextSerial++;
     PhysicsAccess::Record(collider) = record.get();
     PhysicsAccess::World(collider) = this;
+    _impl->scene = &collider.GetScene();
     _impl->colliders.push_back(std::move(record));
     _impl->structureDirty = true;
 }
@@ -838,6 +655,7 @@ void PhysicsWorld::Add(Joint& joint) {
     record->joint = &joint;
     PhysicsAccess::Record(joint) = record.get();
     PhysicsAccess::World(joint) = this;
+    _impl->scene = &joint.GetScene();
     _impl->joints.push_back(std::move(record));
     _impl->structureDirty = true;
 }
@@ -850,16 +668,6 @@ void PhysicsWorld::Remove(Joint& joint) {
     std::erase_if(_impl->joints,
                   [&](const std::unique_ptr<JointRecord>& known) { return known.get() == record; });
     PhysicsAccess::Record(joint) = nullptr;
-}
-
-void PhysicsWorld::Add(Ragdoll& ragdoll) {
-    _impl->ragdolls.emplace_back(&ragdoll);
-    _impl->structureDirty = true;
-}
-
-void PhysicsWorld::Remove(Ragdoll& ragdoll) {
-    std::erase_if(_impl->ragdolls,
-                  [&](const Ref<Ragdoll>& known) { return !known.IsPresent() || known.Get() == &ragdoll; });
 }
 
 void PhysicsWorld::Flush() {

@@ -12,7 +12,6 @@ namespace Engine {
 
 class Collider;
 class Joint;
-class Ragdoll;
 class RigidBody;
 class Runtime;
 
@@ -37,6 +36,8 @@ public:
     void FixedStep(float dt) override;
     void SceneUnloading() override;
 
+    // Queries see the scene as it is: colliders that joined or left and nodes moved since the last step
+    // count (changed sizes and settings count from the next step).
     // Every collider on every layer whose volume overlaps the sphere, in the order they joined the world.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius);
     // Colliders on every layer that the ray crosses within maxDistance, nearest first.
@@ -56,8 +57,6 @@ public:
     void Remove(Collider& collider);
     void Add(Joint& joint);
     void Remove(Joint& joint);
-    void Add(Ragdoll& ragdoll);
-    void Remove(Ragdoll& ragdoll);
 
     // Builds what joined since the last step and takes over placements and settings changed by code,
     // so calls made between steps act on the scene as it is now.

@@ -26,13 +26,6 @@ AnimationController* Ragdoll::Animator() const {
     return Object().GetBehaviour<AnimationController>();
 }
 
-void Ragdoll::HoldBones() {
-    if (!_connected)
-        return;
-    for (RigidBody* bone : Bones())
-        bone->isKinematic = true;
-}
-
 void Ragdoll::Disconnect() {
     if (!_connected)
         return;
@@ -114,21 +107,6 @@ void Ragdoll::StandRootAtHips() {
         }
     }
     Node().SetPositionAndRotation(position, rotation);
-}
-
-void Ragdoll::EngineActivated() {
-    if (PhysicsWorld* world = GetServices().physics)
-        world->Add(*this);
-}
-
-void Ragdoll::EngineDeactivated() {
-    if (PhysicsWorld* world = GetServices().physics)
-        world->Remove(*this);
-}
-
-void Ragdoll::EngineRemoved() {
-    if (PhysicsWorld* world = GetServices().physics)
-        world->Remove(*this);
 }
 
 } // namespace Engine

@@ -32,13 +32,6 @@ public:
     // Every rigid body below the root, the root's own included, in search order.
     std::vector<RigidBody*> Bones() const;
 
-    void EngineActivated() override;
-    void EngineDeactivated() override;
-    void EngineRemoved() override;
-
-    // The physics world calls this before it builds bodies, so connected bones start kinematic.
-    void HoldBones();
-
 private:
     struct SavedPose {
         Ref<SceneNode> node;

@@ -3,6 +3,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     // Removes everything now (scene unload), telling every behaviour.
     void Clear();
 
+    // Raised whenever a node's placement changes, so that copies of world placements (the physics
+    // world's) know when they must look again.
+    uint64_t PlacementVersion() const { return _placementVersion; }
+
     // Every live behaviour in creation order (removed ones are skipped).
     template <class Visitor> void ForEachBehaviour(Visitor&& visit) const {
         const size_t count = _behaviours.size();
@@ -82,6 +87,7 @@ private:
     std::vector<std::weak_ptr<Behaviour>> _behaviours;
     std::vector<std::weak_ptr<SceneObject>> _pendingObjectRemovals;
     std::vector<std::weak_ptr<Behaviour>> _pendingBehaviourRemovals;
+    uint64_t _placementVersion = 0;
     bool _hasUnbegun = false;
     bool _clearing = false;
 };

@@ -162,6 +162,7 @@ glm::vec3 SceneNode::InverseTransformPoint(const glm::vec3& world) const {
 
 void SceneNode::MarkWorldDirty() {
     _worldDirty = true;
+    ++_object._scene._placementVersion;
     for (const auto& child : _children)
         child->Node().MarkWorldDirty();
 }
