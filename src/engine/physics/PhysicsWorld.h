@@ -38,6 +38,7 @@ public:
 
     // Queries see the scene as it is: colliders that joined or left and nodes moved since the last step
     // count (changed sizes and settings count from the next step).
+
     // Every collider on every layer whose volume overlaps the sphere, in the order they joined the world.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius);
     // Colliders on every layer that the ray crosses within maxDistance, nearest first.
@@ -58,8 +59,8 @@ public:
     void Add(Joint& joint);
     void Remove(Joint& joint);
 
-    // Builds what joined since the last step and takes over placements and settings changed by code,
-    // so calls made between steps act on the scene as it is now.
+    // Builds the bodies and static colliders that joined (or changed hands) since the last flush, so
+    // that calls made between steps find them; velocity calls and queries do this themselves.
     void Flush();
     // Applies a body's settings and its node's placement at once; a teleport also forgets the motion
     // that the move would otherwise imply for a kinematic body.
