@@ -22,11 +22,12 @@ void BulletHitExplosivesSystem::Run() {
             bullet->Destroy();
         Engine::SceneObject* struck = hit.Collider.object.Get();
         ExplosivesView* view = struck ? struck->GetBehaviourInParents<ExplosivesView>() : nullptr;
-        if (!view)
+        // Explosives switched on after the level started have no entity and take no part: struck,
+        // they set nothing off, and within another's range they are not counted.
+        if (!view || !view->Entity().IsAlive())
             continue;
         for (Engine::Collider* collider : _physics.OverlapSphere(view->Node().Position(), view->range)) {
             ExplosivesView* reached = collider->Object().GetBehaviour<ExplosivesView>();
-            // Explosives switched on after the level started, or already gone off, have no entity.
             if (reached && reached->Entity().IsAlive())
                 _world.GetOrAdd<Explosives>(reached->Entity()).damage += 1;
         }

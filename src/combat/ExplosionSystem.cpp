@@ -32,9 +32,14 @@ void ExplosionSystem::Run() {
                 continue;
             Enemy& enemy = _world.GetOrAdd<Enemy>(view->Entity());
             enemy.health = 0;
-            if (Engine::Ragdoll* ragdoll = enemy.ragdoll.Get())
-                if (Engine::RigidBody* hips = ragdoll->HipBody())
-                    hips->AddImpulse(glm::vec3(0.0f, UpwardImpulse, 0.0f));
+            Engine::Ragdoll* ragdoll = enemy.ragdoll.Get();
+            Engine::RigidBody* hips = ragdoll ? ragdoll->HipBody() : nullptr;
+            if (!hips)
+                continue;
+            // A standing enemy's bones follow its animation and would take no push. The kill later in
+            // this frame lets the ragdoll go anyway; letting it go now keeps the throw.
+            ragdoll->Disconnect();
+            hips->AddImpulse(glm::vec3(0.0f, UpwardImpulse, 0.0f));
         }
         _world.Destroy(_filter.EntityAt(i));
     }
