@@ -5,6 +5,7 @@
 #include "bonus/RewardedAdBtn.h"
 #include "combat/BulletView.h"
 #include "core/EcsStartup.h"
+#include "core/Events.h"
 #include "core/GameState.h"
 #include "core/GameTypes.h"
 #include "core/LevelData.h"
@@ -336,6 +337,11 @@ void GameFixture::StartTutorial() {
     _startup->TutorialShoot();
 }
 
+void GameFixture::StartAtLevel(int index) {
+    Prairie::GameState::SetCurrentLevel(*Services().prefs, index);
+    Start();
+}
+
 bool GameFixture::Started() const {
     return _startup->World() != nullptr;
 }
@@ -379,6 +385,31 @@ std::vector<int> GameFixture::EffectsSeen() {
         if (const Engine::SceneObject* root = effects.ComponentAt<Prairie::Vfx>(i).root.Get())
             types.push_back(std::stoi(root->Name().substr(6)));
     return types;
+}
+
+std::vector<GameFixture::Effect> GameFixture::Effects() {
+    std::vector<Effect> effects;
+    Ecs::Filter& playing = World().FilterFor<Prairie::Vfx>();
+    for (int i = 0; i < playing.Count(); ++i) {
+        const Engine::Ref<SceneObject>& root = playing.ComponentAt<Prairie::Vfx>(i).root;
+        if (const SceneObject* object = root.Get())
+            effects.push_back({std::stoi(object->Name().substr(6)), object->Node().Position(), root});
+    }
+    return effects;
+}
+
+void GameFixture::Strike(SceneObject& struck, const glm::vec3& point, SceneObject* bullet) {
+    Ecs::World& world = World();
+    const Ecs::Entity entity = world.CreateEntity();
+    Prairie::BulletHitEvent& hit = world.GetOrAdd<Prairie::BulletHitEvent>(entity);
+    hit.Bullet = bullet;
+    hit.Collider.object = &struck;
+    hit.Collider.collider = struck.GetBehaviour<Engine::Collider>();
+    hit.Collider.points.push_back({point, glm::vec3(0.0f)});
+}
+
+std::vector<Prairie::BulletView*> GameFixture::Bullets() {
+    return Scene().FindBehaviours<Prairie::BulletView>();
 }
 
 } // namespace Testing

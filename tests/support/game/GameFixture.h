@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace Prairie {
+class BulletView;
 class EcsStartup;
 class GameState;
 class GameUI;
@@ -67,6 +68,9 @@ public:
     // Runs the scene-start step (one frame), then the start control (or the tutorial one).
     void Start();
     void StartTutorial();
+    // Start() on a later level: with `index` stored as the level to play, the scene start shows the start
+    // hint instead of the tutorial panel, so nothing covers the play area once the game runs.
+    void StartAtLevel(int index);
     bool Started() const;
 
     // A press and release at a screen point (pixels from the bottom-left), taking effect next frame.
@@ -85,6 +89,20 @@ public:
 
     // Names of the effects requested so far, in order (effect templates are named "Effect<type>").
     std::vector<int> EffectsSeen();
+
+    // A playing effect: its type and where it stands.
+    struct Effect {
+        int type = 0;
+        glm::vec3 position{0.0f};
+        Engine::Ref<Engine::SceneObject> root;
+    };
+    // The effects playing right now.
+    std::vector<Effect> Effects();
+    // A bullet contact as the physics reports it: `struck` is the struck object, at a world point. The
+    // hit systems handle it in the next frame.
+    void Strike(Engine::SceneObject& struck, const glm::vec3& point, Engine::SceneObject* bullet = nullptr);
+    // The bullets in flight.
+    std::vector<Prairie::BulletView*> Bullets();
 
 private:
     std::shared_ptr<Prairie::GameConfig> _config;
