@@ -397,12 +397,23 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    bool InSync() const { return synced && scene && scene->PlacementVersion() == syncedVersion; }
+    // The scene whose nodes the records follow; none when the world is empty.
+    const Scene* FollowedScene() const {
+        if (!bodies.empty())
+            return &bodies.front()->rigidBody->GetScene();
+        if (!colliders.empty())
+            return &colliders.front()->collider->GetScene();
+        return nullptr;
+    }
+
+    bool InSync() const {
+        const Scene* scene = FollowedScene();
+        return !scene || (scene == syncedScene && scene->PlacementVersion() == syncedVersion);
+    }
 
     void NoteSynced() {
-        synced = scene != nullptr;
-        if (scene)
-            syncedVersion = scene->PlacementVersion();
+        syncedScene = FollowedScene();
+        syncedVersion = syncedScene ? syncedScene->PlacementVersion() : 0;
     }
 
     void ApplyChanges() {
@@ -511,10 +522,9 @@ struct PhysicsWorld::Impl {
     ContactTracker contacts;
     uint32_t nextSerial = 1;
     bool structureDirty = false;
-    // The scene the behaviours live in, and its placement version when the library last matched it.
-    const Scene* scene = nullptr;
+    // The scene and its placement version when the library last matched it.
+    const Scene* syncedScene = nullptr;
     uint64_t syncedVersion = 0;
-    bool synced = false;
 };
 
 PhysicsWorld& PhysicsWorld::Install(Runtime& runtime) {
@@ -537,6 +547,7 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::SceneUnloading() {
     _impl->contacts.Clear();
+    _impl->syncedScene = nullptr;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius) {
@@ -592,7 +603,6 @@ void PhysicsWorld::Add(RigidBody& body) {
     record->serial = _impl->nextSerial++;
     PhysicsAccess::Record(body) = record.get();
     PhysicsAccess::World(body) = this;
-    _impl->scene = &body.GetScene();
     _impl->bodies.push_back(std::move(record));
     _impl->structureDirty = true;
 }
@@ -623,7 +633,6 @@ void PhysicsWorld::Add(Collider& collider) {
     record->serial = _impl->nextSerial++;
     PhysicsAccess::Record(collider) = record.get();
     PhysicsAccess::World(collider) = this;
-    _impl->scene = &collider.GetScene();
     _impl->colliders.push_back(std::move(record));
     _impl->structureDirty = true;
 }
@@ -655,7 +664,6 @@ void PhysicsWorld::Add(Joint& joint) {
     record->joint = &joint;
     PhysicsAccess::Record(joint) = record.get();
     PhysicsAccess::World(joint) = this;
-    _impl->scene = &joint.GetScene();
     _impl->joints.push_back(std::move(record));
     _impl->structureDirty = true;
 }

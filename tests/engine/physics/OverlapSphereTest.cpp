@@ -128,5 +128,18 @@ TEST(OverlapSphere, ListsEachColliderOnceInJoinOrderAndSkipsInactiveOnes) {
               (std::vector<Collider*>{&body, &wheelCollider, &outside, &near, &hidden}));
 }
 
+TEST(OverlapSphere, ASceneLoadedAnewStartsWithAnEmptyWorld) {
+    Testing::EngineFixture fixture;
+    MakeSphere(fixture.Scene(), "Old", {0, 0, 0}, 0.5f);
+    Engine::PhysicsWorld& physics = *fixture.Services().physics;
+    ASSERT_EQ(physics.OverlapSphere({0, 0, 0}, 1.0f).size(), 1u);
+    ASSERT_TRUE(fixture.GetEngine().LoadScene(0));
+    EXPECT_TRUE(physics.OverlapSphere({0, 0, 0}, 1.0f).empty());
+    EXPECT_TRUE(physics.RaycastAll({0, 5, 0}, {0, -1, 0}, 10.0f).empty());
+    Collider& fresh = MakeSphere(fixture.Scene(), "New", {0, 0, 0}, 0.5f);
+    fixture.Step();
+    EXPECT_EQ(physics.OverlapSphere({0, 0, 0}, 1.0f), std::vector<Collider*>{&fresh});
+}
+
 } // namespace
 } // namespace PhysicsTests
