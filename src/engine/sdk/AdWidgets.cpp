@@ -83,7 +83,8 @@ AdCard BuildAdCard(Scene& scene, const AdCreative& creative, std::function<void(
 
     SceneObject& card = Widget(scene, root, "Card", {0.08f, 0.22f}, {0.92f, 0.78f});
     Fill(card, Paper, true);
-    Label(Widget(scene, card, "Sponsored", {0.0f, 0.87f}, {1.0f, 0.97f}), "Sponsored", 24.0f, Ink);
+    Label(Widget(scene, card, "Sponsored", {0.06f, 0.87f}, {0.6f, 0.97f}), "Sponsored", 24.0f, Ink, false,
+          TextAlign::Left);
 
     SceneObject& picture = Widget(scene, card, "Picture", {0.08f, 0.46f}, {0.92f, 0.84f});
     Fill(picture, creative.color, false);
