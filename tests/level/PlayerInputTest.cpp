@@ -1,12 +1,16 @@
 #include "combat/BulletView.h"
+#include "core/EcsStartup.h"
+#include "core/Events.h"
+#include "core/Pipeline.h"
+#include "ecs/SystemPipeline.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "support/game/GameFixture.h"
 #include "ui/GameUI.h"
 #include "ui/UIPanel.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,56 +25,67 @@ void StartStanding(GameFixture& game) {
     game.StartAtLevel(1);
 }
 
-size_t BulletCount(GameFixture& game) {
-    return game.Bullets().size();
-}
+// Records, for every run of the pipeline, how many shot requests stand right after the input system.
+class InputEventCounts {
+public:
+    explicit InputEventCounts(GameFixture& game) {
+        const std::vector<std::string>& order = Prairie::PipelineOrder();
+        const int afterInput =
+            static_cast<int>(std::find(order.begin(), order.end(), "PlayerInputSystem") - order.begin()) + 1;
+        game.Startup().Pipeline()->Observe([&game, afterInput, this](int position) {
+            if (position == afterInput)
+                counts.push_back(game.Count<Prairie::InputEvent>());
+        });
+    }
+    std::vector<int> counts;
+};
 
-TEST(PlayerInput, APressShootsOnceInTheFrameItBeganHoweverLongItIsHeld) {
+TEST(PlayerInput, APressGivesOneRequestInTheFrameItBeganHoweverLongItIsHeld) {
     GameFixture game;
     StartStanding(game);
+    InputEventCounts requests(game);
     Engine::Input& input = *game.Services().input;
     input.QueueMove(Centre);
     input.QueuePress(Centre);
-    game.Step();
-    EXPECT_EQ(BulletCount(game), 1u);
-    game.Step(10);
-    EXPECT_EQ(BulletCount(game), 1u);
+    game.Step(3);
     input.QueueRelease();
     game.Step();
-    EXPECT_EQ(BulletCount(game), 1u);
     game.Tap(Centre);
     game.Step();
-    EXPECT_EQ(BulletCount(game), 2u);
+    EXPECT_EQ(requests.counts, (std::vector<int>{1, 0, 0, 0, 1}));
+    EXPECT_EQ(game.Bullets().size(), 2u);
 }
 
-TEST(PlayerInput, APressOnAShownPanelShootsNothing) {
+TEST(PlayerInput, APressOnAShownPanelGivesNoRequest) {
     for (const bool shown : {true, false}) {
         GameFixture game;
         StartStanding(game);
+        InputEventCounts requests(game);
         // The panel's image takes the pointer; the see-through damage flash over it never does.
         game.UI().ShowStartHint(shown);
         game.Tap(Centre);
         game.Step();
-        EXPECT_EQ(BulletCount(game), shown ? 0u : 1u) << shown;
+        EXPECT_EQ(requests.counts, (std::vector<int>{shown ? 0 : 1})) << shown;
+        EXPECT_EQ(game.Bullets().size(), shown ? 0u : 1u) << shown;
     }
 }
 
-TEST(PlayerInput, TheTutorialShotIsOneVolleyThroughTheScreenCentre) {
+TEST(PlayerInput, TheTutorialsThreeRequestsGiveOneVolleyThroughTheScreenCentre) {
     GameFixture tutorial;
     tutorial.AddWaypoint({0, 0, 50}, 0.0f, 0.0f);
     tutorial.StartTutorial();
     ASSERT_TRUE(tutorial.Started());
     EXPECT_FALSE(tutorial.UI().tutorialPanel->Object().ActiveSelf());
-    tutorial.Step();
-    ASSERT_EQ(BulletCount(tutorial), 1u);
-    tutorial.Step(10);
-    EXPECT_EQ(BulletCount(tutorial), 1u);
+    InputEventCounts requests(tutorial);
+    tutorial.Step(11);
+    EXPECT_EQ(requests.counts, (std::vector<int>{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(tutorial.Bullets().size(), 1u);
 
     GameFixture tapped;
     StartStanding(tapped);
     tapped.Tap(Centre);
     tapped.Step(11);
-    ASSERT_EQ(BulletCount(tapped), 1u);
+    ASSERT_EQ(tapped.Bullets().size(), 1u);
     const glm::vec3 a = tutorial.Bullets()[0]->Object().GetBehaviour<Engine::RigidBody>()->Velocity();
     const glm::vec3 b = tapped.Bullets()[0]->Object().GetBehaviour<Engine::RigidBody>()->Velocity();
     EXPECT_NEAR(glm::distance(a, b), 0.0f, 1e-3f);
