@@ -1,7 +1,10 @@
 #include "combat/BulletView.h"
 #include "combat/PropViews.h"
+#include "core/EcsStartup.h"
+#include "core/Events.h"
 #include "core/PlayerView.h"
 #include "core/PropComponents.h"
+#include "ecs/SystemPipeline.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/math/Math.h"
 #include "engine/physics/RigidBody.h"
@@ -96,12 +99,22 @@ TEST(Shooting, ATappedVolleyFliesAlongTheRayAndReportsItsContact) {
     GameFixture game;
     SceneObject& box = game.AddProp<CrateView>({0, 1.5f, 10}, glm::vec3(2.0f));
     StartStanding(game);
+    // The contacts reported by the physics, as the pipeline finds them at the start of each run.
+    std::vector<std::pair<const SceneObject*, const SceneObject*>> contacts;
+    Ecs::Filter& hits = game.World().FilterFor<BulletHitEvent>();
+    game.Startup().Pipeline()->Observe([&](int position) {
+        for (int i = 0; position == 0 && i < hits.Count(); ++i) {
+            const BulletHitEvent& hit = hits.ComponentAt<BulletHitEvent>(i);
+            contacts.emplace_back(hit.Bullet.Get(), hit.Collider.object.Get());
+        }
+    });
     const glm::vec2 point = game.ScreenPointOf({0.2f, 1.5f, 10});
     const glm::vec3 dir = game.Camera().ScreenPointToRay(point).direction;
     game.Tap(point);
     game.Step();
     ASSERT_EQ(game.Bullets().size(), 1u);
     BulletView& bullet = *game.Bullets()[0];
+    const SceneObject* bulletObject = &bullet.Object();
     const Engine::Ref<SceneObject> flying = &bullet.Object();
     const glm::vec3 start = bullet.Node().Position();
 
@@ -111,20 +124,20 @@ TEST(Shooting, ATappedVolleyFliesAlongTheRayAndReportsItsContact) {
                 0.0f, 1e-3f);
     EXPECT_NEAR(glm::distance(bullet.Node().Position(), start + dir * 5.0f), 0.0f, 1e-3f);
 
-    // The box's near face is about 8.5 units off: the contact comes within a quarter second.
+    // The box's near face is about 8.5 units off: the contact comes within a quarter second, and the
+    // bullet goes in the frame that handles it.
     for (int frame = 0; frame < 15 && flying.IsPresent(); ++frame)
         game.Step();
     EXPECT_FALSE(flying.IsPresent());
-    const Ecs::Entity crate = box.GetBehaviour<CrateView>()->Entity();
-    EXPECT_EQ(game.World().GetOrAdd<Crate>(crate).damage, 1);
-    const std::vector<int> effects = game.EffectsSeen();
-    EXPECT_EQ(CountOf(effects, 9), 1); // the impact at the bullet, once per reported contact
-    EXPECT_EQ(CountOf(effects, 2), 1); // the prop hit at the contact point
+    EXPECT_EQ(contacts,
+              (std::vector<std::pair<const SceneObject*, const SceneObject*>>{{bulletObject, &box}}));
+    EXPECT_EQ(game.World().GetOrAdd<Crate>(box.GetBehaviour<CrateView>()->Entity()).damage, 1);
     for (const GameFixture::Effect& effect : game.Effects()) {
         if (effect.type == 2) {
-            EXPECT_NEAR(effect.position.z, 9.0f, 0.05f);
+            EXPECT_NEAR(effect.position.z, 9.0f, 0.05f); // the prop hit at the contact point
         }
     }
+    EXPECT_EQ(CountOf(game.EffectsSeen(), 2), 1);
 }
 
 TEST(Shooting, ABulletThatTouchesNothingIsRemovedAfterThreeSecondsOfFlight) {
