@@ -40,6 +40,31 @@ TEST(EnemyAttack, WalkerOfAnotherStopStaysPutButFacesThePlayer) {
     EXPECT_NEAR(glm::dot(Forward(walker), toPlayer), 1.0f, 1e-5f);
 }
 
+// While the player turns on the spot at its stop nobody walks or shoots and no countdown runs; the
+// shooter of a later stop keeps its countdown even once the player stands still.
+TEST(EnemyAttack, NobodyActsWhileThePlayerTurnsOrFromAnotherStop) {
+    GameFixture game;
+    SceneObject& stop = game.AddWaypoint({0, 0, 0}, 90.0f);
+    SceneObject& walker = game.AddEnemy(stop, {0, 0, 6});
+    SceneObject& shooter = game.AddEnemy(stop, {2, 0, 10}, true);
+    SceneObject& later = game.AddEnemy(game.AddWaypoint({0, 0, 30}), {0, 0, 40}, true);
+    game.Start();
+    game.Step();
+    const float shootTime = ShootingOf(game, shooter).shootTime;
+    const float laterShootTime = ShootingOf(game, later).shootTime;
+
+    game.Step(60); // half of the turn to 90 degrees at 45 degrees a second
+    ASSERT_TRUE(game.Player().isMoving);
+    EXPECT_EQ(walker.Node().Position(), glm::vec3(0, 0, 6));
+    EXPECT_EQ(ShootingOf(game, shooter).shootTime, shootTime);
+
+    game.Step(70);
+    ASSERT_FALSE(game.Player().isMoving);
+    EXPECT_NE(walker.Node().Position(), glm::vec3(0, 0, 6));
+    EXPECT_LT(ShootingOf(game, shooter).shootTime, shootTime);
+    EXPECT_EQ(ShootingOf(game, later).shootTime, laterShootTime);
+}
+
 // Five units away at one unit a second, the walker is in reach after three seconds of active time,
 // starts its strike once, stands still, and the blow ends the run.
 TEST(EnemyAttack, WalkerFiveUnitsAwayStrikesAfterThreeSeconds) {
@@ -114,7 +139,7 @@ TEST(EnemyAttack, ShooterFiresWhenItsCountdownRunsOut) {
     const float next = ShootingOf(game, shooter).shootTime;
     EXPECT_GE(next, 4.0f);
     EXPECT_LE(next, 7.0f);
-    const std::vector<Effect> effects = Effects(game);
+    const std::vector<GameFixture::Effect> effects = game.Effects();
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0].type, 0);
     EXPECT_LT(glm::distance(effects[0].position, Part(shooter, "_muzzle").Node().Position()), 0.05f);
@@ -137,7 +162,7 @@ TEST(EnemyAttack, ShooterKilledStandingNeverFiresAgain) {
 
     for (int frame = 0; frame < 10 * 60; ++frame) {
         game.Step();
-        for (const Effect& effect : Effects(game))
+        for (const GameFixture::Effect& effect : game.Effects())
             EXPECT_NE(effect.type, 0);
     }
     EXPECT_TRUE(game.State().GameStarted());

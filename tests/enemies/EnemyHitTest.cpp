@@ -59,7 +59,7 @@ TEST(EnemyHit, BodyHitCostsOneHealthAndThrowsTheEnemyDown) {
     EXPECT_EQ(enemy.health, 4);
     EXPECT_FALSE(enemy.killed);
     EXPECT_FALSE(bullet.IsPresent());
-    const std::vector<Effect> effects = Effects(game);
+    const std::vector<GameFixture::Effect> effects = game.Effects();
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0].type, 9);
     ExpectVec3Near(effects[0].position, bulletAt, 1e-5f);
@@ -111,7 +111,7 @@ TEST(EnemyHit, HeadHitKillsInTheSameFrame) {
     EXPECT_EQ(walker.GetBehaviour<Engine::BodyRenderer>()->GetMaterial(), game.Config().killedEnemyMaterial);
 
     const Engine::RigidBody& hips = *walker.GetBehaviour<Engine::Ragdoll>()->HipBody();
-    const std::vector<Effect> effects = Effects(game);
+    const std::vector<GameFixture::Effect> effects = game.Effects();
     ASSERT_EQ(effects.size(), 3u);
     EXPECT_EQ(effects[0].type, 9);
     ExpectVec3Near(effects[0].position, bulletAt, 1e-5f);
@@ -231,8 +231,8 @@ TEST(EnemyHit, SceneryAndUnauthoredContacts) {
     const Engine::Ref<SceneObject> bullet = Hit(game, wall, {2.5f, 1, 6}, {2.2f, 1, 6}).Bullet;
     game.Step();
     EXPECT_FALSE(bullet.IsPresent());
-    ASSERT_EQ(Effects(game).size(), 1u);
-    EXPECT_EQ(Effects(game)[0].type, 9);
+    ASSERT_EQ(game.Effects().size(), 1u);
+    EXPECT_EQ(game.Effects()[0].type, 9);
     EXPECT_EQ(EnemyOf(game, enemy).health, 5);
 
     game.Step(30);
@@ -242,7 +242,7 @@ TEST(EnemyHit, SceneryAndUnauthoredContacts) {
     game.Step();
     EXPECT_TRUE(EnemyOf(game, enemy).killed);
     EXPECT_TRUE(game.Services().decals->Decals().empty());
-    const std::vector<Effect> effects = Effects(game);
+    const std::vector<GameFixture::Effect> effects = game.Effects();
     ASSERT_GE(effects.size(), 2u);
     EXPECT_EQ(effects[effects.size() - 2].type, 10);
     ExpectVec3Near(effects[effects.size() - 2].position, bulletAt + glm::vec3(0, 1, 0), 1e-5f);

@@ -13,7 +13,6 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
-#include <vector>
 
 // Small helpers shared by the enemy tests: reaching an enemy's parts and record, scripting a bullet
 // contact, and seeing what the game code did to a body within one frame.
@@ -69,20 +68,5 @@ private:
     Engine::Ref<Engine::RigidBody> _body;
     glm::vec3 _afterPhysics{0.0f};
 };
-
-struct Effect {
-    int type = 0;
-    glm::vec3 position{0.0f};
-};
-
-// The live effects in the order they were placed (effect templates are named "Effect<type>").
-inline std::vector<Effect> Effects(Testing::GameFixture& game) {
-    std::vector<Effect> effects;
-    Ecs::Filter& filter = game.World().FilterFor<Prairie::Vfx>();
-    for (int i = 0; i < filter.Count(); ++i)
-        if (const Engine::SceneObject* root = filter.ComponentAt<Prairie::Vfx>(i).root.Get())
-            effects.push_back({std::stoi(root->Name().substr(6)), root->Node().Position()});
-    return effects;
-}
 
 } // namespace EnemyTesting

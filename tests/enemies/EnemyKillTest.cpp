@@ -1,0 +1,96 @@
+#include "bonus/RewardedAdBtn.h"
+#include "core/GameState.h"
+#include "enemies/EnemyTestSupport.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/physics/Ragdoll.h"
+#include "engine/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace EnemyTesting;
+using Engine::SceneObject;
+using Testing::GameFixture;
+
+// Without a player nobody turns, walks or moves on, so the hips stay exactly where the test puts them.
+TEST(EnemyKill, HipHeightBandFromMinusTenToFiftyIsAlive) {
+    struct Case {
+        float hipHeight;
+        bool dies;
+    };
+    const Case cases[] = {
+        {-10.0f, false}, {50.0f, false}, {-10.01f, true}, {50.01f, true}, {0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hipHeight);
+        GameFixture game;
+        game.Config().playerViewPrefab = nullptr;
+        SceneObject& enemy = game.AddEnemy(game.AddWaypoint({0, 0, 0}), {0, 0, 6});
+        game.Start();
+        enemy.GetBehaviour<Engine::AnimationController>()->Stop();
+        Part(enemy, "Hips").Node().SetLocalPosition({0.0f, 1.0f, 0.0f});
+        enemy.Node().SetPosition({0.0f, c.hipHeight - 1.0f, 6.0f});
+        game.Step();
+
+        const Prairie::Enemy& record = EnemyOf(game, enemy);
+        EXPECT_EQ(record.killed, c.dies);
+        EXPECT_EQ(game.State().KillCount(), c.dies ? 1 : 0);
+        // Killed standing: the kill lets the ragdoll go, but no Ragdoll component is added.
+        EXPECT_EQ(enemy.GetBehaviour<Engine::Ragdoll>()->IsConnected(), !c.dies);
+        EXPECT_FALSE(game.World().Has<Prairie::Ragdoll>(EntityOf(enemy)));
+    }
+}
+
+// The counter runs 1, 2, 3, 0, 1; the button shows thirds and keeps its fill on the kill that resets.
+TEST(EnemyKill, KillsChargeTheBonusButtonInACycleOfFour) {
+    GameFixture game;
+    SceneObject& stop = game.AddWaypoint({0, 0, 0});
+    std::vector<SceneObject*> enemies;
+    for (int i = 0; i < 5; ++i)
+        enemies.push_back(&game.AddEnemy(stop, {2.0f * static_cast<float>(i) - 4.0f, 0, 10}, true));
+    game.BonusButton()._image = &game.BonusFill();
+    game.Start();
+    game.Step(2);
+
+    const int counts[] = {1, 2, 3, 0, 1};
+    const float fills[] = {1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 1.0f, 1.0f / 3.0f};
+    for (int kill = 0; kill < 5; ++kill) {
+        SCOPED_TRACE(kill + 1);
+        EnemyOf(game, *enemies[static_cast<size_t>(kill)]).health = 0;
+        game.Step();
+        EXPECT_EQ(game.State().KillCount(), counts[kill]);
+        EXPECT_FLOAT_EQ(game.BonusButton().FillLevel(), fills[kill]);
+    }
+}
+
+// A head hit and a second bullet in the same frame, then more hits on the corpse: one kill, and the
+// body lies for good even once it has come to rest.
+TEST(EnemyKill, CorpseCountsOnceAndNeverGetsUp) {
+    GameFixture game;
+    SceneObject& enemy = game.AddEnemy(game.AddWaypoint({0, 0, 0}), {0, 0, 6});
+    game.Start();
+    game.Step(2);
+    SceneObject& head = Part(enemy, "Head");
+    SceneObject& spine = Part(enemy, "Spine");
+    Hit(game, head, head.Node().Position(), head.Node().Position() - glm::vec3(0, 0, 0.3f));
+    Hit(game, spine, spine.Node().Position(), spine.Node().Position() - glm::vec3(0, 0, 0.3f));
+    game.Step();
+    EXPECT_EQ(EnemyOf(game, enemy).health, -1);
+    EXPECT_EQ(game.State().KillCount(), 1);
+    game.Step();
+    EXPECT_EQ(game.State().KillCount(), 1);
+
+    for (int second = 0; second < 8; ++second) {
+        game.Step(60);
+        Hit(game, spine, spine.Node().Position(), spine.Node().Position() - glm::vec3(0, 0, 0.3f));
+    }
+    game.Step(6 * 60);
+    EXPECT_EQ(game.State().KillCount(), 1);
+    EXPECT_TRUE(game.World().Has<Prairie::Ragdoll>(EntityOf(enemy)));
+    EXPECT_FALSE(enemy.GetBehaviour<Engine::Ragdoll>()->IsConnected());
+    for (const Engine::Ref<Engine::RigidBody>& bone : EnemyOf(game, enemy).rigidbodies)
+        EXPECT_LT(glm::length(bone.Get()->Velocity()), 0.3f);
+}
+
+} // namespace
