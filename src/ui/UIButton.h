@@ -20,6 +20,9 @@ public:
     static void Register(Engine::TypeRegistry& types);
 
     Engine::CallList clicked;
+    // Authored in the layout; either may be left out.
+    Engine::Ref<Engine::Image> _image;
+    Engine::Ref<Engine::Text> _text;
 
     void OnPointerEnter() override;
     void OnPointerExit() override;
@@ -27,9 +30,6 @@ public:
 
 private:
     void Tint(const glm::vec4& color);
-
-    Engine::Ref<Engine::Image> _image;
-    Engine::Ref<Engine::Text> _text;
 };
 
 } // namespace Prairie::UI
