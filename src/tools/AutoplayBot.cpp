@@ -34,12 +34,15 @@ namespace {
 // How far ahead the bot looks for enemies that it may shoot.
 constexpr float SightRange = 60.0f;
 
-const Engine::SceneNode* HeadOf(const EnemyView& enemy) {
-    const Engine::SceneNode* head = nullptr;
+// The middle of the enemy's head: its collider's centre, else its node.
+std::optional<glm::vec3> HeadOf(const EnemyView& enemy) {
+    std::optional<glm::vec3> head;
     enemy.Object().VisitSubtree(false, [&](const Engine::SceneObject& object) {
-        if (object.Name().find("Head") != std::string::npos)
-            head = &object.Node();
-        return head == nullptr;
+        if (object.Name().find("Head") == std::string::npos)
+            return true;
+        const Engine::Collider* collider = object.GetBehaviour<Engine::Collider>();
+        head = collider ? collider->WorldCenter() : object.Node().Position();
+        return false;
     });
     return head;
 }
@@ -85,7 +88,7 @@ void AutoplayBot::BeforeFrame(Engine::Runtime& runtime) {
     if (!startup->State() || !startup->State()->GameStarted())
         return;
     if (const RewardedAdBtn* bonus = runtime.CurrentScene().FindBehaviour<RewardedAdBtn>();
-        bonus && bonus->FillLevel() > 0.9f && TapControl(runtime, bonus->Object()))
+        bonus && bonus->ActiveInScene() && bonus->FillLevel() > 0.9f && TapControl(runtime, bonus->Object()))
         return;
     if (services.time->Now() < _nextShot)
         return;
@@ -128,15 +131,15 @@ std::optional<glm::vec2> AutoplayBot::ChooseShot(Engine::Runtime& runtime, EcsSt
     for (int i = 0; i < enemies.Count(); ++i) {
         const Enemy& enemy = enemies.ComponentAt<Enemy>(i);
         const EnemyView* enemyView = enemy.view.Get();
-        const Engine::SceneNode* head = enemyView ? HeadOf(*enemyView) : nullptr;
+        const std::optional<glm::vec3> head = enemyView ? HeadOf(*enemyView) : std::nullopt;
         if (enemy.killed || !head)
             continue;
-        const float distance = glm::distance(from, head->Position());
+        const float distance = glm::distance(from, *head);
         if (distance > SightRange)
             continue;
         const bool atStop = enemy.waypoint && enemy.waypoint == player.waypoint;
         // Walkers close in; their heads are where they will be when the bullet gets there.
-        glm::vec3 aim = head->Position();
+        glm::vec3 aim = *head;
         if (!enemyView->distant && atStop && !player.isMoving && !world->Has<Ragdoll>(enemies.EntityAt(i)))
             aim += Engine::Math::Direction(enemyView->Node().Position(), view->Node().Position()) *
                    (distance / 50.0f);
