@@ -219,7 +219,8 @@ GameFixture::GameFixture(uint32_t seed) : EngineFixture(seed) {
     _bonusFill->fillDirection = Engine::FillDirection::Horizontal;
     _bonusFill->fillAmount = 0.0f;
     _bonusButton = &bonus.AddBehaviour<Prairie::RewardedAdBtn>();
-    (void)adRewarded;
+    _bonusButton->_image = _bonusFill;
+    _bonusButton->_adRewarded = &adRewarded;
 
     _level = &scene.CreateObject("Level");
     Prairie::LevelData& levelData = _level->AddBehaviour<Prairie::LevelData>();
