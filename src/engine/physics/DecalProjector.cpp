@@ -21,7 +21,11 @@ constexpr float ProbeReach = 0.3f;
 void DecalProjector::Project(const DecalSettings& settings, const glm::vec3& point,
                              const glm::vec3& direction) {
     DecalSystem* decals = GetServices().decals;
-    const std::vector<Collider*> parts = Object().GetBehavioursInChildren<Collider>();
+    // Sensor colliders (an enemy's presence for blast queries) are not parts of the body.
+    std::vector<Collider*> parts = Object().GetBehavioursInChildren<Collider>();
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [](const Collider* collider) { return collider->layer == Layer::Sensor; }),
+                parts.end());
     if (!decals || parts.empty())
         return;
 

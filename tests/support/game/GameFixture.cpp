@@ -113,13 +113,14 @@ std::shared_ptr<Engine::Template> PlayerTemplate(Engine::Services& services) {
             auto addMuzzle = [&](SceneObject& arms, const std::string& name, float x) {
                 SceneObject& gun = scene.CreateObject(name + "Gun", nullptr);
                 gun.Node().SetParent(&arms.Node(), false);
-                SetAnimator(gun.AddBehaviour<Engine::AnimationController>(), services, "animation/arms.json");
                 SceneObject& recoil = scene.CreateObject("Recoil", nullptr);
                 recoil.Node().SetParent(&gun.Node(), false);
                 SceneObject& muzzle = scene.CreateObject(name, nullptr);
                 muzzle.Node().SetParent(&recoil.Node(), false);
                 muzzle.Node().SetLocalPosition({x, -0.15f, 0.5f});
                 view.muzzle.emplace_back(&muzzle.Node());
+                // The animator finds the nodes it moves when it is given, so it comes last.
+                SetAnimator(gun.AddBehaviour<Engine::AnimationController>(), services, "animation/arms.json");
             };
             SceneObject& arms = addArms("Arms", true);
             addMuzzle(arms, "Muzzle", 0.2f);
