@@ -15,12 +15,17 @@
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/DecalProjector.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/render/BodyRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiRect.h"
 #include "support/EngineFixture.h"
 #include "ui/GameUI.h"
 #include "ui/UIPanel.h"
@@ -28,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,6 +89,42 @@ public:
         for (int i = 0; i < frames; ++i)
             _engine->Frame(1.0f / 60.0f);
     }
+
+    // Steps up to `seconds` of game time until `done` holds; says whether it did.
+    template <class Done> bool StepUntil(float seconds, Done&& done) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (done())
+                return true;
+            Step(1);
+        }
+        return done();
+    }
+
+    // A press and release at a screen point, as a finger would make it.
+    void Tap(glm::vec2 point) {
+        Engine::Input& input = *_engine->GetServices().input;
+        input.QueueMove(point);
+        input.QueuePress(point);
+        Step(1);
+        input.QueueRelease();
+        Step(1);
+    }
+    // Taps the middle of a control, once any full-screen advertisement over the game has gone.
+    void TapOn(const Engine::SceneObject& control) {
+        EXPECT_TRUE(StepUntil(60.0f, [&] { return !_engine->GetServices().time->Paused(); }));
+        const Engine::ScreenRect rect = Engine::ScreenRectOf(control);
+        Tap((rect.min + rect.max) * 0.5f);
+    }
+
+    // The game scene as a player finds it, with the stored level index set first.
+    EcsStartup& StartScene(int storedLevel) {
+        GameState::SetCurrentLevel(*_engine->GetServices().prefs, storedLevel);
+        EXPECT_TRUE(_engine->LoadScene(0));
+        Step(2);
+        return *Startup();
+    }
+    EcsStartup* Startup() { return Scene().FindBehaviour<EcsStartup>(); }
+    int StoredLevel() { return GameState::CurrentLevel(*_engine->GetServices().prefs); }
 
 private:
     Testing::TempDir _folder;
@@ -302,6 +344,63 @@ TEST_P(ShippedLevel, HoldsWhatTheRulesNeed) {
         EXPECT_TRUE(HasOwnCollider(explosive->Object())) << where << ": an explosive that can never go off";
 }
 
+const Engine::SceneNode* HeadOf(const EnemyView& enemy) {
+    const Engine::SceneNode* head = nullptr;
+    enemy.Object().VisitSubtree(false, [&](const Engine::SceneObject& object) {
+        if (object.Name().find("Head") != std::string::npos)
+            head = &object.Node();
+        return head == nullptr;
+    });
+    return head;
+}
+
+// The first thing a shot along the line would strike, past the player's body and sensor volumes.
+const Engine::SceneObject* FirstStruck(Engine::PhysicsWorld& physics, const glm::vec3& from,
+                                       const glm::vec3& to) {
+    const glm::vec3 along = to - from;
+    for (const Engine::RaycastHit& hit :
+         physics.RaycastAll(from, glm::normalize(along), glm::length(along) + 0.3f))
+        if (hit.collider->layer != Engine::Layer::Sensor && hit.collider->layer != Engine::Layer::Player)
+            return &hit.collider->Object();
+    return nullptr;
+}
+
+// Standing at a stop, the player sees every enemy of that stop and can reach its head from the gun:
+// nothing but the stop's own enemies stands in the way, and the head is inside the picture.
+TEST_P(ShippedLevel, EveryStopFramesItsEnemiesInTheOpen) {
+    ShippedGame game;
+    std::shared_ptr<GameConfig> config = game.Config();
+    ASSERT_NE(config, nullptr);
+    Engine::SceneObject* root = game.Place(*config->levels[static_cast<size_t>(GetParam())]);
+    ASSERT_NE(root, nullptr);
+    game.Step(1);
+    Engine::PhysicsWorld& physics = *game.Engine().GetServices().physics;
+    // The eye stands 1.6 above the point; the revolver's muzzle hangs below and to the right of it.
+    const glm::vec3 eyeOffset{0.0f, 1.6f, 0.0f}, muzzleOffset{0.12f, -0.2f, 0.58f};
+    const float halfWidth = std::atan(std::tan(glm::radians(30.0f)) * 9.0f / 16.0f);
+    for (Waypoint* stop : root->GetBehavioursInChildren<Waypoint>()) {
+        const Engine::SceneNode& point = *stop->point.Get();
+        const glm::vec3 eye = point.Position() + eyeOffset;
+        const glm::vec3 muzzle = eye + point.Rotation() * muzzleOffset;
+        for (EnemyView* enemy : stop->Object().GetBehavioursInChildren<EnemyView>()) {
+            SCOPED_TRACE(root->Name() + " " + stop->Object().Name() + " " + enemy->Object().Name());
+            const Engine::SceneNode* head = HeadOf(*enemy);
+            ASSERT_NE(head, nullptr);
+            const glm::vec3 seen = glm::inverse(point.Rotation()) * (head->Position() - eye);
+            EXPECT_GT(seen.z, 0.0f);
+            EXPECT_LT(std::abs(std::atan2(seen.x, seen.z)), halfWidth) << "outside the picture";
+            for (const glm::vec3& from : {eye, muzzle}) {
+                const Engine::SceneObject* struck = FirstStruck(physics, from, head->Position());
+                ASSERT_NE(struck, nullptr);
+                const EnemyView* owner = struck->GetBehaviourInParents<EnemyView>();
+                EXPECT_TRUE(owner && owner->Object().GetBehaviourInParents<Waypoint>() == stop)
+                    << "the line to the head first strikes " << struck->Name() << " standing at ("
+                    << struck->Node().Position().x << ", " << struck->Node().Position().z << ")";
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, testing::Range(0, 8));
 
 TEST(ShippedContent, EveryPropKindIsUsedInSomeLevel) {
@@ -350,5 +449,67 @@ TEST(ShippedContent, GameSceneLoadsAndShowsTheTutorialOnAFreshInstall) {
     EXPECT_FALSE(ui->_completePanel->Object().ActiveSelf());
     EXPECT_FALSE(ui->_failPanel->Object().ActiveSelf());
 }
+
+// The controls are where the layout says: one tap anywhere on the tutorial panel fires the tutorial's
+// shot, which drops its bandit; the level completes and Continue brings up the next level.
+TEST(ShippedGameScene, TheTutorialIsWonWithOneTapAndContinueLoadsTheNextLevel) {
+    ShippedGame game;
+    EcsStartup& startup = game.StartScene(0);
+    GameUI& ui = *startup._gameUI.Get();
+    ASSERT_TRUE(ui.tutorialPanel->Object().ActiveSelf());
+    game.Tap(game.Engine().GetServices().input->ScreenSize() * 0.5f);
+    ASSERT_NE(startup.World(), nullptr) << "the tutorial control did not start the game";
+    EXPECT_FALSE(ui.tutorialPanel->Object().ActiveSelf());
+    ASSERT_TRUE(game.StepUntil(30.0f, [&] { return ui._completePanel->Object().ActiveInScene(); }));
+    EXPECT_EQ(game.StoredLevel(), 1);
+
+    const Engine::SceneObject* control = nullptr;
+    ui._completePanel->Object().VisitSubtree(false, [&](const Engine::SceneObject& object) {
+        if (object.Name() == "Continue")
+            control = &object;
+        return control == nullptr;
+    });
+    ASSERT_NE(control, nullptr);
+    game.TapOn(*control);
+    game.Step(2);
+    EcsStartup* next = game.Startup();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->Level(), nullptr);
+    EXPECT_EQ(next->Level()->Object().Name(), "DustyRoad");
+    EXPECT_TRUE(next->_gameUI->_startHint->ActiveSelf());
+}
+
+class LevelAfterTheTutorial : public testing::TestWithParam<int> {};
+
+// A player who taps to start and then does nothing is struck down or shot to pieces; Restart plays
+// the same level again.
+TEST_P(LevelAfterTheTutorial, IsLostByDoingNothing) {
+    ShippedGame game;
+    EcsStartup& startup = game.StartScene(GetParam());
+    GameUI& ui = *startup._gameUI.Get();
+    const std::string level = startup.Level()->Object().Name();
+    ASSERT_TRUE(ui._startHint->ActiveSelf());
+    game.TapOn(*ui._startHint);
+    ASSERT_NE(startup.World(), nullptr) << "the start control did not start the game";
+    EXPECT_FALSE(ui._startHint->ActiveSelf());
+    ASSERT_TRUE(game.StepUntil(60.0f, [&] { return ui._failPanel->Object().ActiveInScene(); })) << level;
+    EXPECT_FALSE(ui._completePanel->Object().ActiveInScene());
+    EXPECT_EQ(game.StoredLevel(), GetParam());
+
+    const Engine::SceneObject* control = nullptr;
+    ui._failPanel->Object().VisitSubtree(false, [&](const Engine::SceneObject& object) {
+        if (object.Name() == "Restart")
+            control = &object;
+        return control == nullptr;
+    });
+    ASSERT_NE(control, nullptr);
+    game.TapOn(*control);
+    game.Step(2);
+    ASSERT_NE(game.Startup(), nullptr);
+    ASSERT_NE(game.Startup()->Level(), nullptr);
+    EXPECT_EQ(game.Startup()->Level()->Object().Name(), level);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAfterTheTutorial, testing::Range(1, 8));
 
 } // namespace
