@@ -171,8 +171,9 @@ void ExpectPlayableEnemy(EnemyView& enemy, const std::string& where) {
     }
     EXPECT_EQ(heads, 1);
     EXPECT_NEAR(mass, 70.0f, 5.0f);
-    if (enemy.distant)
+    if (enemy.distant) {
         EXPECT_NE(FindRecursively(object.Node(), "_muzzle"), nullptr);
+    }
 }
 
 TEST(ShippedContent, ConfigurationNamesEveryAssetTheGameReads) {
@@ -195,7 +196,7 @@ TEST(ShippedContent, ConfigurationNamesEveryAssetTheGameReads) {
 
 TEST(ShippedContent, EveryTemplateAndLevelFileBuilds) {
     ShippedGame game;
-    for (const std::string& folder : {"templates", "levels"})
+    for (const char* folder : {"templates", "levels"})
         for (const std::string& file : FilesUnder(folder)) {
             SCOPED_TRACE(file);
             EXPECT_NE(game.Place(file), nullptr);
