@@ -121,19 +121,21 @@ void Scene::RequestRemoval(Behaviour& behaviour) {
     _pendingBehaviourRemovals.push_back(behaviour.weak_from_this());
 }
 
+void Scene::Retire(Behaviour& behaviour) {
+    if (behaviour._active) {
+        behaviour._active = false;
+        behaviour.EngineDeactivated();
+    }
+    behaviour._removed = true;
+    if (behaviour._created)
+        behaviour.EngineRemoved();
+}
+
 void Scene::NotifyRemoved(SceneObject& root) {
     root.VisitSubtree(true, [](const SceneObject& object) {
-        for (const auto& behaviour : object._behaviours) {
-            if (behaviour->_removed)
-                continue;
-            if (behaviour->_active) {
-                behaviour->_active = false;
-                behaviour->EngineDeactivated();
-            }
-            behaviour->_removed = true;
-            if (behaviour->_created)
-                behaviour->EngineRemoved();
-        }
+        for (const auto& behaviour : object._behaviours)
+            if (!behaviour->_removed)
+                Retire(*behaviour);
         return true;
     });
 }
@@ -148,13 +150,7 @@ void Scene::ProcessRemovals() {
             std::shared_ptr<Behaviour> behaviour = weak.lock();
             if (!behaviour || behaviour->_removed)
                 continue;
-            if (behaviour->_active) {
-                behaviour->_active = false;
-                behaviour->EngineDeactivated();
-            }
-            behaviour->_removed = true;
-            if (behaviour->_created)
-                behaviour->EngineRemoved();
+            Retire(*behaviour);
             auto& list = behaviour->Object()._behaviours;
             list.erase(std::remove(list.begin(), list.end(), behaviour), list.end());
             removedAny = true;

@@ -80,6 +80,8 @@ private:
     void RequestRemoval(Behaviour& behaviour);
     void UpdateActivation(SceneObject& root);
     void NotifyRemoved(SceneObject& object);
+    // Tells a behaviour it is leaving: deactivated (if active), then removed.
+    static void Retire(Behaviour& behaviour);
 
     Services& _services;
     int _buildIndex;
