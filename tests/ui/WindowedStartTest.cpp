@@ -1,0 +1,124 @@
+#include "combat/BulletView.h"
+#include "core/EcsStartup.h"
+#include "core/GameState.h"
+#include "core/GameTypes.h"
+#include "engine/app/Letterbox.h"
+#include "engine/app/Runtime.h"
+#include "engine/app/Window.h"
+#include "engine/app/WindowedRun.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiRect.h"
+#include "support/EngineFixture.h"
+#include "tools/TraceRecorder.h"
+#include "ui/GameUI.h"
+
+#include <SDL2/SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Prairie;
+
+void PushButton(Uint32 type, glm::ivec2 windowPoint) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = windowPoint.x;
+    event.button.y = windowPoint.y;
+    SDL_PushEvent(&event);
+}
+
+// The shipped game in a real window on SDL's offscreen driver, wider than the picture so that the
+// picture has bars at its sides. The window is made first so that it outlives the renderer.
+class WindowedStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // Held for the whole run: unloading the GL driver between tests would orphan what it keeps
+        // for itself, which the leak checker then reports against no module.
+        static const bool videoHeld =
+            SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)videoHeld;
+        Engine::WindowSettings windowSettings;
+        windowSettings.size = {720, 960};
+        std::string error;
+        window = Engine::Window::Open(windowSettings, error);
+        if (!window)
+            GTEST_SKIP() << "no offscreen GL context: " << error;
+
+        Engine::EngineSettings settings;
+        settings.assets = PRAIRIE_SOURCE_ASSETS;
+        settings.prefsFile = folder.Path() / "prefs.json";
+        settings.offline = true;
+        runtime = std::make_unique<Engine::Runtime>(settings);
+        RegisterGameTypes(runtime->Types());
+        Engine::AddWindowModules(*runtime, *window);
+        // A later level: the scene starts with the start hint rather than the tutorial.
+        GameState::SetCurrentLevel(*runtime->GetServices().prefs, 1);
+        ASSERT_TRUE(runtime->LoadScene(0).Ok());
+    }
+    void TearDown() override {
+        runtime.reset();
+        window.reset();
+    }
+
+    // Plays frames in the window, the trace watching every one.
+    void Play(int frames) {
+        Engine::RunWindowed(*runtime, *window, frames, {nullptr, [this] {
+                                                            trace.AfterFrame(*runtime);
+                                                            return true;
+                                                        }});
+    }
+    EcsStartup& Startup() { return *runtime->CurrentScene().FindBehaviour<EcsStartup>(); }
+
+    // Where a point of the game's picture (pixels from its bottom-left) lies in window coordinates
+    // (from the window's top-left, y down), undoing the letterbox and the pixel density.
+    glm::ivec2 ToWindow(glm::vec2 gamePoint) const {
+        const Engine::ViewportRect& picture = window->Picture();
+        const glm::vec2 drawable(window->DrawableSize());
+        const glm::vec2 pixels{gamePoint.x + float(picture.origin.x),
+                               drawable.y - gamePoint.y - float(picture.origin.y)};
+        return glm::ivec2(glm::round(pixels * glm::vec2(window->WindowSize()) / drawable));
+    }
+
+    Testing::TempDir folder;
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::Runtime> runtime;
+    TraceRecorder trace;
+};
+
+TEST_F(WindowedStartTest, AMouseClickOnTheStartControlStartsTheLevelWithoutAShot) {
+    ASSERT_GT(window->Picture().origin.x, 0) << "bars at the sides";
+    Play(2);
+    GameUI& ui = *Startup().Screens();
+    ASSERT_TRUE(ui._startHint->ActiveInScene());
+    ASSERT_EQ(Startup().World(), nullptr);
+
+    const Engine::ScreenRect control = Engine::ScreenRectOf(*ui._startHint);
+    const glm::vec2 centre = (control.min + control.max) * 0.5f;
+    const glm::ivec2 click = ToWindow(centre);
+    const glm::vec2 back = Engine::WindowToGame(glm::vec2(click), window->WindowSize(),
+                                                window->DrawableSize(), window->Picture());
+    ASSERT_LT(glm::distance(back, centre), 2.0f) << "the window layer maps the click back onto the control";
+
+    PushButton(SDL_MOUSEBUTTONDOWN, click);
+    Play(1);
+    EXPECT_LT(glm::distance(runtime->GetServices().input->PointerPosition(), centre), 2.0f);
+    EXPECT_EQ(Startup().World(), nullptr) << "a press alone is no click";
+    PushButton(SDL_MOUSEBUTTONUP, click);
+    Play(1);
+    EXPECT_NE(Startup().World(), nullptr) << "the game started";
+    EXPECT_FALSE(ui._startHint->ActiveSelf());
+
+    // Long enough for a volley to be fired and its bullets to fly.
+    Play(20);
+    EXPECT_EQ(trace.Stats().volleys, 0);
+    EXPECT_EQ(runtime->CurrentScene().FindBehaviour<BulletView>(true), nullptr);
+}
+
+} // namespace
