@@ -1,5 +1,9 @@
 // The shipped assets: the configuration, every template and level, and the game scene load, and hold
 // what the game's rules need of authored data.
+#include "bonus/ATTR.h"
+#include "bonus/AdBanner.h"
+#include "bonus/AdsInitializer.h"
+#include "bonus/AttributionManager.h"
 #include "combat/ExplosivesView.h"
 #include "combat/PropViews.h"
 #include "core/EcsStartup.h"
@@ -445,6 +449,11 @@ TEST(ShippedContent, GameSceneLoadsAndShowsTheTutorialOnAFreshInstall) {
     EXPECT_NE(ui->_damageIndicator.Get(), nullptr);
     EXPECT_NE(ui->_adInterstitial.Get(), nullptr);
     EXPECT_NE(startup->_rewardedAdBtn.Get(), nullptr);
+    auto* adsInitializer = game.Scene().FindBehaviour<AdsInitializer>();
+    ASSERT_NE(adsInitializer, nullptr);
+    EXPECT_NE(adsInitializer->Object().GetBehaviour<ATTR>(), nullptr) << "the permission step sits beside it";
+    EXPECT_NE(game.Scene().FindBehaviour<AdBanner>(), nullptr);
+    EXPECT_NE(game.Scene().FindBehaviour<AttributionManager>(), nullptr);
     EXPECT_TRUE(ui->tutorialPanel->Object().ActiveSelf());
     EXPECT_FALSE(ui->_startHint->ActiveSelf());
     EXPECT_FALSE(ui->_completePanel->Object().ActiveSelf());
