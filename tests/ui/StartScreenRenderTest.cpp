@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct StartScreenCase {
     bool tutorial; // else the start hint
     const char* card;
 };
+
+void PrintTo(const StartScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // The shipped game scene drawn by the real renderer into a hidden window, from a fresh preference file.
 class StartScreenRenderTest : public ::testing::TestWithParam<StartScreenCase> {
