@@ -345,8 +345,16 @@ TEST_P(ShippedLevel, HoldsWhatTheRulesNeed) {
         EXPECT_NE(hostage->emotionSmile.Get(), nullptr) << where;
         EXPECT_NE(hostage->emotionCry.Get(), nullptr) << where;
     }
-    for (ExplosivesView* explosive : root->GetBehavioursInChildren<ExplosivesView>())
+    // Each explosive can go off, and stands where its blast takes out a group.
+    for (ExplosivesView* explosive : root->GetBehavioursInChildren<ExplosivesView>()) {
         EXPECT_TRUE(HasOwnCollider(explosive->Object())) << where << ": an explosive that can never go off";
+        int caught = 0;
+        for (EnemyView* enemy : enemies)
+            caught += glm::distance(enemy->Node().Position(), explosive->Node().Position()) < explosive->range
+                          ? 1
+                          : 0;
+        EXPECT_GE(caught, 2) << where << ": an explosive beside fewer than two bandits";
+    }
 }
 
 const Engine::SceneNode* HeadOf(const EnemyView& enemy) {
@@ -429,6 +437,29 @@ TEST(ShippedContent, EveryPropKindIsUsedInSomeLevel) {
     }
     for (int kind = 0; kind < 10; ++kind)
         EXPECT_GT(kinds[kind], 0) << "prop kind " << kind << " is used nowhere";
+}
+
+// The Rail Yard hides a keg that reaches two others; High Noon has two kegs that set each other off.
+TEST(ShippedContent, ChainLevelsHoldExplosivesWithinReachOfEachOther) {
+    ShippedGame game;
+    std::shared_ptr<GameConfig> config = game.Config();
+    ASSERT_NE(config, nullptr);
+    ASSERT_GE(config->levels.size(), 8u);
+    for (const auto& [index, reached] : {std::pair{4, 2}, std::pair{7, 1}}) {
+        Engine::SceneObject* root = game.Place(*config->levels[static_cast<size_t>(index)]);
+        ASSERT_NE(root, nullptr);
+        const std::vector<ExplosivesView*> kegs = root->GetBehavioursInChildren<ExplosivesView>();
+        int most = 0;
+        for (ExplosivesView* keg : kegs) {
+            int inReach = 0;
+            for (ExplosivesView* other : kegs)
+                if (other != keg &&
+                    glm::distance(other->Node().Position(), keg->Node().Position()) < keg->range)
+                    ++inReach;
+            most = std::max(most, inReach);
+        }
+        EXPECT_GE(most, reached) << root->Name();
+    }
 }
 
 TEST(ShippedContent, GameSceneLoadsAndShowsTheTutorialOnAFreshInstall) {
