@@ -325,6 +325,18 @@ TEST_P(ShippedLevel, HoldsWhatTheRulesNeed) {
 
     const std::vector<Waypoint*> stops = root->GetBehavioursInChildren<Waypoint>();
     EXPECT_GE(stops.size(), 1u) << where << ": no active waypoint";
+    // The ride: stops 10 to 30 apart, approached at 3 to 8 and turned to at 30 to 90 degrees a second.
+    for (size_t i = 0; i < stops.size(); ++i) {
+        EXPECT_GE(stops[i]->moveSpeed, 3.0f) << where;
+        EXPECT_LE(stops[i]->moveSpeed, 8.0f) << where;
+        EXPECT_GE(stops[i]->rotateSpeed, 30.0f) << where;
+        EXPECT_LE(stops[i]->rotateSpeed, 90.0f) << where;
+        if (i > 0 && stops[i]->point && stops[i - 1]->point) {
+            const float apart = glm::distance(stops[i]->point->Position(), stops[i - 1]->point->Position());
+            EXPECT_GE(apart, 10.0f) << where << " " << stops[i]->Object().Name();
+            EXPECT_LE(apart, 30.0f) << where << " " << stops[i]->Object().Name();
+        }
+    }
     for (Waypoint* stop : root->GetBehavioursInChildren<Waypoint>(true)) {
         EXPECT_NE(stop->point.Get(), nullptr) << where << " " << stop->Object().Name();
         const Engine::SceneNode* parent = stop->Node().Parent();
