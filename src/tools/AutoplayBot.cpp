@@ -5,11 +5,13 @@
 #include "combat/ExplosivesView.h"
 #include "core/Components.h"
 #include "core/EcsStartup.h"
+#include "core/EntityView.h"
 #include "core/GameState.h"
 #include "core/LevelData.h"
 #include "core/PlayerView.h"
 #include "ecs/World.h"
 #include "enemies/EnemyView.h"
+#include "enemies/HostageView.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -59,6 +61,12 @@ const Engine::SceneObject* FirstStruck(Engine::PhysicsWorld& physics, const glm:
         return &object;
     }
     return nullptr;
+}
+
+// Scenery that bullets break or set off: a person shoots it out of the way.
+bool Breakable(const Engine::SceneObject& object) {
+    const EntityView* view = object.GetBehaviourInParents<EntityView>();
+    return view && !object.GetBehaviourInParents<EnemyView>() && !object.GetBehaviourInParents<HostageView>();
 }
 
 } // namespace
@@ -178,7 +186,9 @@ std::optional<glm::vec2> AutoplayBot::ChooseShot(Engine::Runtime& runtime, EcsSt
         if (target.enemy) {
             const Engine::SceneObject* struck =
                 FirstStruck(*services.physics, from, dir, glm::distance(from, target.aim) + 0.5f);
-            if (!struck || struck->GetBehaviourInParents<EnemyView>() != target.enemy)
+            // A breakable prop in the way is shot first; anything else hides the target.
+            if (!struck ||
+                (struck->GetBehaviourInParents<EnemyView>() != target.enemy && !Breakable(*struck)))
                 continue;
         }
         // The camera ray through this point runs parallel to the line from the muzzle to the target.
