@@ -31,7 +31,7 @@ Placement NodePlacement(const SceneNode& node) {
 // The collider's volume in world space: its node, moved by its centre.
 Placement VolumePlacement(const ColliderRecord& record) {
     const SceneNode& node = record.collider->Node();
-    return Compose(NodePlacement(node), Placement{ScaledCenter(record.builtSpec, record.builtScale), {}});
+    return Compose(NodePlacement(node), Placement{ScaledCenter(record.builtSpec, record.builtScale)});
 }
 
 float DampingFactor(float perSecond) {

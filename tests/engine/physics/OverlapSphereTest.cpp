@@ -143,3 +143,20 @@ TEST(OverlapSphere, ASceneLoadedAnewStartsWithAnEmptyWorld) {
 
 } // namespace
 } // namespace PhysicsTests
+
+namespace {
+
+// A static box keeps its object's turn: a long thin wall turned a quarter round blocks the ray that
+// would pass beside it unturned, and lets through the one it would have blocked.
+TEST(StaticColliders, TakeTheirObjectsRotation) {
+    Testing::EngineFixture fixture;
+    Engine::BoxCollider& wall = PhysicsTests::MakeBox(fixture.Scene(), "Wall", {0, 0, 0}, {8.0f, 2.0f, 0.2f});
+    wall.Node().SetLocalEuler({0, 90, 0});
+    fixture.Step();
+    Engine::PhysicsWorld& physics = *fixture.Services().physics;
+    // Unturned, the wall would run along x; turned, it runs along z.
+    EXPECT_TRUE(physics.Raycast({-5, 0, 3}, {1, 0, 0}, 10.0f).has_value());
+    EXPECT_FALSE(physics.Raycast({3, 0, -5}, {0, 0, 1}, 10.0f).has_value());
+}
+
+} // namespace
