@@ -20,10 +20,19 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
 
+// A look-ahead point holds the fast body's centre where its swept sphere meets the other collider;
+// one swept radius back along the normal lies the struck surface.
+glm::vec3 SurfaceOfLookAhead(const btPersistentManifold& manifold, const btManifoldPoint& point) {
+    const btVector3 surface =
+        point.getPositionWorldOnB() - point.m_normalWorldOnB * manifold.getBody0()->getCcdSweptSphereRadius();
+    return FromBullet(surface);
+}
+
 } // namespace
 
-std::vector<ContactReport> ContactTracker::Collect(btCollisionDispatcher& dispatcher,
-                                                   const std::vector<const btPersistentManifold*>& skip) {
+std::vector<ContactReport>
+ContactTracker::Collect(btCollisionDispatcher& dispatcher,
+                        const std::vector<const btPersistentManifold*>& predictive) {
     struct Begun {
         ColliderRecord* a;
         ColliderRecord* b;
@@ -35,8 +44,7 @@ std::vector<ContactReport> ContactTracker::Collect(btCollisionDispatcher& dispat
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        if (std::binary_search(skip.begin(), skip.end(), manifold))
-            continue;
+        const bool lookAhead = std::binary_search(predictive.begin(), predictive.end(), manifold);
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             ColliderRecord* a = ColliderOf(manifold->getBody0(), point.m_index0);
@@ -48,7 +56,9 @@ std::vector<ContactReport> ContactTracker::Collect(btCollisionDispatcher& dispat
                 current.insert(key);
                 continue;
             }
-            if (point.getDistance() > TouchDistance)
+            // A look-ahead point the solver acted on is a hit even though the surfaces never meet: the
+            // fast body was turned away before its real shape arrived.
+            if (lookAhead ? point.getAppliedImpulse() <= 0.0f : point.getDistance() > TouchDistance)
                 continue;
             current.insert(key);
             auto [entry, added] = begunIndex.emplace(key, begun.size());
@@ -56,10 +66,11 @@ std::vector<ContactReport> ContactTracker::Collect(btCollisionDispatcher& dispat
                 begun.push_back({a, b, {}, {}});
             Begun& pair = begun[entry->second];
             // The library's normal points from the second body's surface towards the first.
-            const ContactPoint onB{FromBullet(point.getPositionWorldOnB()),
-                                   FromBullet(point.m_normalWorldOnB)};
-            const ContactPoint onA{FromBullet(point.getPositionWorldOnA()),
-                                   -FromBullet(point.m_normalWorldOnB)};
+            const glm::vec3 normal = FromBullet(point.m_normalWorldOnB);
+            const ContactPoint onB{lookAhead ? SurfaceOfLookAhead(*manifold, point)
+                                             : FromBullet(point.getPositionWorldOnB()),
+                                   normal};
+            const ContactPoint onA{lookAhead ? onB.point : FromBullet(point.getPositionWorldOnA()), -normal};
             pair.forA.push_back(pair.a == a ? onB : onA);
             pair.forB.push_back(pair.a == a ? onA : onB);
         }

@@ -21,10 +21,11 @@ struct ContactReport {
 // Finds the collider pairs that began to touch in a step, from the library's contact manifolds.
 class ContactTracker {
 public:
-    // The pairs touching now that did not touch after the previous step, two reports each; the
-    // manifolds in `skip` (sorted) are passed over.
+    // The pairs touching now that did not touch after the previous step, two reports each. The
+    // manifolds in `predictive` (sorted) hold continuous collision's look-ahead points: a pair counts
+    // as touching there once the solver pushed on such a point.
     std::vector<ContactReport> Collect(btCollisionDispatcher& dispatcher,
-                                       const std::vector<const btPersistentManifold*>& skip);
+                                       const std::vector<const btPersistentManifold*>& predictive);
     // Tells every behaviour on each receiving object.
     static void Deliver(const std::vector<ContactReport>& reports);
     void Clear() { _touching.clear(); }

@@ -90,5 +90,37 @@ TEST(BulletHit, FastBulletStrikesThinAndSmallTargetsOnce) {
     }
 }
 
+// A bullet passing a head closer than its own radius but wider than the head's is turned away by the
+// look-ahead of continuous collision; that is a hit, reported once to each side, on the head's surface.
+TEST(BulletHit, GrazingBulletReportsOneHitOnTheSurface) {
+    constexpr float HeadRadius = 0.12f;
+    const glm::vec3 headCentre{0, 1, 0};
+    for (const float offset : {0.13f, 0.15f, 0.16f}) {
+        SCOPED_TRACE(offset);
+        Testing::EngineFixture fixture;
+        Collider& head = MakeSphere(fixture.Scene(), "Head", headCentre, HeadRadius, Engine::Layer::Enemy);
+        auto& headLog = head.Object().AddBehaviour<ContactLog>();
+        SceneObject& bullet = MakeBullet(fixture.Scene(), {offset, 1.0f, -30.0f}, {0, 0, 50});
+        fixture.Step(90);
+
+        const auto& hits = bullet.GetBehaviour<ContactLog>()->contacts;
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0].object.Get(), &head.Object());
+        EXPECT_EQ(hits[0].collider.Get(), &head);
+        ASSERT_FALSE(hits[0].points.empty());
+        for (const Engine::ContactPoint& point : hits[0].points) {
+            const glm::vec3 outward = point.point - headCentre;
+            EXPECT_NEAR(glm::length(outward), HeadRadius, 0.03f);
+            EXPECT_GT(glm::dot(point.normal, glm::normalize(outward)), 0.8f);
+        }
+
+        ASSERT_EQ(headLog.contacts.size(), 1u);
+        EXPECT_EQ(headLog.contacts[0].object.Get(), &bullet);
+        ASSERT_FALSE(headLog.contacts[0].points.empty());
+        const Engine::ContactPoint& struck = headLog.contacts[0].points[0];
+        EXPECT_GT(glm::dot(struck.normal, glm::normalize(headCentre - struck.point)), 0.8f);
+    }
+}
+
 } // namespace
 } // namespace PhysicsTests
