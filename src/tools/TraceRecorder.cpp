@@ -299,8 +299,9 @@ void TraceRecorder::AfterSystems() {
         Engine::PrefsStore& prefs = *_runtime->GetServices().prefs;
         const int level = GameState::CurrentLevel(prefs);
         const bool completed = GameState::CurrentLevelSerial(prefs) > o.serial;
-        if (player && completed && player->currentWaypoint == o.waypoint && !o.moving)
-            Write("waypoint cleared", {{"waypoint", o.waypoint}});
+        // Clearing the last stop completes the level without moving on.
+        if (player && completed)
+            Write("waypoint cleared", {{"waypoint", player->currentWaypoint}});
         _stats.outcome = completed ? "complete" : "failed";
         _stats.level = level;
         Write(completed ? "level completed" : "level failed", {{"level", level}});
