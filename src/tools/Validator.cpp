@@ -22,8 +22,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <system_error>
 
 namespace Prairie {
