@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <type_traits>
 
 namespace Engine {
 
@@ -46,12 +47,12 @@ struct LocalAdNetwork::BannerSlot {
     BannerStrip strip;
 };
 
-class LocalAdNetwork::Rewarded : public RewardedAd {
+// A full-screen advertisement object of either kind: it marks itself as its slot's owner while it
+// lives and leaves loading and showing to the network.
+template <class Interface> class LocalAdNetwork::FullScreenAd : public Interface {
 public:
-    explicit Rewarded(std::shared_ptr<FullScreenSlot> slot) : _slot(std::move(slot)) {
-        _slot->rewardedOwner = this;
-    }
-    ~Rewarded() override { _slot->rewardedOwner = nullptr; }
+    explicit FullScreenAd(std::shared_ptr<FullScreenSlot> slot) : _slot(std::move(slot)) { Owner() = this; }
+    ~FullScreenAd() override { Owner() = nullptr; }
 
     void Load(const AdRequest&) override {
         if (_slot->network)
@@ -64,28 +65,22 @@ public:
     }
 
 private:
+    Interface*& Owner() {
+        if constexpr (std::is_same_v<Interface, RewardedAd>)
+            return _slot->rewardedOwner;
+        else
+            return _slot->interstitialOwner;
+    }
+
     std::shared_ptr<FullScreenSlot> _slot;
 };
 
-class LocalAdNetwork::Interstitial : public InterstitialAd {
-public:
-    explicit Interstitial(std::shared_ptr<FullScreenSlot> slot) : _slot(std::move(slot)) {
-        _slot->interstitialOwner = this;
-    }
-    ~Interstitial() override { _slot->interstitialOwner = nullptr; }
+class LocalAdNetwork::Rewarded : public FullScreenAd<RewardedAd> {
+    using FullScreenAd::FullScreenAd;
+};
 
-    void Load(const AdRequest&) override {
-        if (_slot->network)
-            _slot->network->LoadFullScreen(*_slot);
-    }
-    bool IsLoaded() const override { return _slot->loaded; }
-    void Show() override {
-        if (_slot->network)
-            _slot->network->ShowFullScreen(_slot);
-    }
-
-private:
-    std::shared_ptr<FullScreenSlot> _slot;
+class LocalAdNetwork::Interstitial : public FullScreenAd<InterstitialAd> {
+    using FullScreenAd::FullScreenAd;
 };
 
 class LocalAdNetwork::Banner : public BannerView {

@@ -77,6 +77,7 @@ private:
         bool resumePaused = false;
         int serial = 0;
     };
+    template <class Interface> class FullScreenAd;
     class Rewarded;
     class Interstitial;
     class Banner;
