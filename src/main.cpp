@@ -1,10 +1,12 @@
 // The command line: plays the game in a window, or headless for tests and bots.
 #include "core/GameTypes.h"
 #include "engine/app/AssetsLocation.h"
+#include "engine/app/EngineTypes.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowSettings.h"
 #include "engine/app/WindowedRun.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/sdk/AdSettings.h"
@@ -111,6 +113,23 @@ int Validate(const std::string& assetsOption, const std::vector<std::string>& fi
     return problems.empty() ? 0 : 1;
 }
 
+// Prints each registered type as "Name (behaviour|data): field, field, ...; calls: Method, ...".
+int ListTypes() {
+    Engine::TypeRegistry registry;
+    Engine::RegisterEngineTypes(registry);
+    Prairie::RegisterGameTypes(registry);
+    for (const std::string& name : registry.Names()) {
+        const Engine::TypeInfo& info = *registry.Find(name);
+        std::string line = name + (info.IsBehaviour() ? " (behaviour)" : " (data)");
+        for (size_t i = 0; i < info.fields.size(); ++i)
+            line += (i == 0 ? ": " : ", ") + info.fields[i].name;
+        for (size_t i = 0; i < info.methods.size(); ++i)
+            line += (i == 0 ? "; calls: " : ", ") + info.methods[i].name;
+        std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +179,8 @@ int main(int argc, char** argv) {
         app.add_subcommand("validate", "check the assets (all, or the files given) and list every problem");
     std::vector<std::string> validateFiles;
     validate->add_option("files", validateFiles, "asset files to check");
+    CLI::App* types = app.add_subcommand(
+        "types", "list every behaviour and data type data files may name, with its fields");
 
     try {
         app.parse(argc, argv);
@@ -172,6 +193,8 @@ int main(int argc, char** argv) {
     }
     if (validate->parsed())
         return Validate(options.assets, validateFiles, argv[0]);
+    if (types->parsed())
+        return ListTypes();
     options.framesGiven = app.count("--frames") > 0;
     return Run(options, argv[0]);
 }
