@@ -17,7 +17,7 @@ void RewardedAdBtn::Register(Engine::TypeRegistry& types) {
 }
 
 void RewardedAdBtn::Init(Ecs::World& world) {
-    _world = &world;
+    _world = world.Ref();
     if (AdRewarded* adRewarded = _adRewarded.Get()) {
         const Engine::Ref<RewardedAdBtn> self = this;
         adRewarded->EarnedReward.Subscribe([self] {
@@ -44,9 +44,9 @@ void RewardedAdBtn::OnClick() {
 }
 
 void RewardedAdBtn::AdRewardedOnEarnedReward() {
-    if (_world && !_world->IsShutDown()) {
-        const Ecs::Entity entity = _world->CreateEntity();
-        _world->GetOrAdd<EarnedBonusEvt>(entity);
+    if (Ecs::World* world = _world.Get()) {
+        const Ecs::Entity entity = world->CreateEntity();
+        world->GetOrAdd<EarnedBonusEvt>(entity);
     }
     if (Engine::Image* image = _image.Get())
         image->fillAmount = 0.0f;

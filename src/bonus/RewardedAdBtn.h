@@ -1,11 +1,8 @@
 #pragma once
 
+#include "ecs/Entity.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-
-namespace Ecs {
-class World;
-}
 
 namespace Engine {
 class Image;
@@ -34,7 +31,7 @@ public:
 private:
     void AdRewardedOnEarnedReward();
 
-    Ecs::World* _world = nullptr;
+    Ecs::WorldRef _world;
 };
 
 } // namespace Prairie

@@ -9,14 +9,15 @@
 namespace Prairie {
 
 void BulletView::Init(Ecs::World& world) {
-    _world = &world;
+    _world = world.Ref();
 }
 
 void BulletView::EngineContactBegin(const Engine::Contact& contact) {
-    if (!_world || _world->IsShutDown())
+    Ecs::World* world = _world.Get();
+    if (world == nullptr)
         return;
-    const Ecs::Entity entity = _world->CreateEntity();
-    BulletHitEvent& hit = _world->GetOrAdd<BulletHitEvent>(entity);
+    const Ecs::Entity entity = world->CreateEntity();
+    BulletHitEvent& hit = world->GetOrAdd<BulletHitEvent>(entity);
     hit.Bullet = &Object();
     hit.Collider = contact;
 }

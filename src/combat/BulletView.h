@@ -1,10 +1,7 @@
 #pragma once
 
+#include "ecs/Entity.h"
 #include "engine/scene/Behaviour.h"
-
-namespace Ecs {
-class World;
-}
 
 namespace Prairie {
 
@@ -20,7 +17,7 @@ public:
     void EngineFrame() override;
 
 private:
-    Ecs::World* _world = nullptr;
+    Ecs::WorldRef _world;
     float _flightTime = 0.0f;
 };
 

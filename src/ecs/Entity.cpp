@@ -5,7 +5,8 @@
 namespace Ecs {
 
 bool Entity::IsAlive() const {
-    return _world != nullptr && _world->IsAlive(*this);
+    const World* world = _world.Get();
+    return world != nullptr && world->IsAlive(*this);
 }
 
 } // namespace Ecs

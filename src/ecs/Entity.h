@@ -6,6 +6,27 @@ namespace Ecs {
 
 class World;
 
+// Names one World by a slot of the process's table of Worlds and the slot's generation, so the name
+// outlives the World: once the World is destroyed the slot moves on and the name answers to nothing,
+// even when a later World takes the same slot. A default WorldRef names no World.
+class WorldRef {
+public:
+    WorldRef() = default;
+
+    // The World while it exists and is not shut down; nullptr after.
+    World* Get() const;
+    bool IsNull() const { return _generation == 0; }
+
+    bool operator==(const WorldRef&) const = default;
+
+private:
+    friend class World;
+    WorldRef(uint32_t slot, uint32_t generation) : _slot(slot), _generation(generation) {}
+
+    uint32_t _slot = 0;
+    uint32_t _generation = 0;
+};
+
 // Value handle of one entity: its index, the index's generation when the handle was made, and its World.
 // A default handle names no entity.
 class Entity {
@@ -14,19 +35,22 @@ public:
 
     int32_t Index() const { return _index; }
     uint16_t Generation() const { return _generation; }
-    World* Owner() const { return _world; }
+    // The World this handle was made by, or nullptr once that World is shut down or destroyed.
+    World* Owner() const { return _world.Get(); }
+    WorldRef OwnerRef() const { return _world; }
 
-    // True while the entity this handle was made for still exists.
+    // True while the entity this handle was made for still exists; false once its World is shut down
+    // or destroyed.
     bool IsAlive() const;
 
     bool operator==(const Entity&) const = default;
 
 private:
     friend class World;
-    Entity(World* world, int32_t index, uint16_t generation)
+    Entity(WorldRef world, int32_t index, uint16_t generation)
         : _world(world), _index(index), _generation(generation) {}
 
-    World* _world = nullptr;
+    WorldRef _world;
     int32_t _index = 0;
     uint16_t _generation = 0;
 };

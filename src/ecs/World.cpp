@@ -1,11 +1,25 @@
 #include "ecs/World.h"
 
+#include "ecs/WorldTable.h"
+
 #include <algorithm>
 #include <string>
 
 namespace Ecs {
 
-World::~World() = default;
+World* WorldRef::Get() const {
+    World* world = WorldTable::Find(_slot, _generation);
+    return world != nullptr && !world->IsShutDown() ? world : nullptr;
+}
+
+World::World() {
+    const WorldTable::Name name = WorldTable::Enter(*this);
+    _ref = WorldRef(name.slot, name.generation);
+}
+
+World::~World() {
+    WorldTable::Leave({_ref._slot, _ref._generation});
+}
 
 Entity World::CreateEntity() {
     CheckOpen("CreateEntity");
@@ -116,9 +130,9 @@ void World::ThrowNotLive(Entity entity, std::string_view operation, std::string_
     what += ": ";
     const std::string handle =
         "entity " + std::to_string(entity._index) + " generation " + std::to_string(entity._generation);
-    if (entity._world == nullptr)
+    if (entity._world.IsNull())
         what += "the handle names no entity";
-    else if (entity._world != this)
+    else if (entity._world != _ref)
         what += handle + " belongs to another World";
     else if (entity._index < 0 || entity._index >= _entities.Size())
         what += handle + " was never created";

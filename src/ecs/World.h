@@ -19,7 +19,7 @@ namespace Ecs {
 // Every operation on an Entity checks the handle first; after Shutdown every operation is an error.
 class World {
 public:
-    World() = default;
+    World();
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -44,6 +44,8 @@ public:
     // Destroys every entity and closes the World and its filters.
     void Shutdown();
     bool IsShutDown() const { return _shutDown; }
+    // This World's name, which stops answering once the World is shut down or destroyed.
+    WorldRef Ref() const { return _ref; }
 
 private:
     struct FilterKey {
@@ -54,9 +56,9 @@ private:
 
     template <class T> Pool<T>& PoolOf();
     template <class T> PoolBase* FindPool() const;
-    Entity EntityOf(int32_t index) { return Entity(this, index, _entities.GenerationOf(index)); }
+    Entity EntityOf(int32_t index) { return Entity(_ref, index, _entities.GenerationOf(index)); }
     bool IsLive(Entity entity) const {
-        return !_shutDown && entity._world == this && _entities.IsCurrent(entity._index, entity._generation);
+        return !_shutDown && entity._world == _ref && _entities.IsCurrent(entity._index, entity._generation);
     }
     void CheckOpen(std::string_view operation) const {
         if (_shutDown)
@@ -83,6 +85,7 @@ private:
     std::vector<std::unique_ptr<PoolBase>> _pools; // by type id
     std::map<FilterKey, std::unique_ptr<Filter>> _filters;
     bool _shutDown = false;
+    WorldRef _ref;
 };
 
 template <class T> Pool<T>& World::PoolOf() {

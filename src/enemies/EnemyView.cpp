@@ -6,15 +6,16 @@
 namespace Prairie {
 
 void EnemyView::Init(Ecs::World& world, Ecs::Entity entity) {
-    _world = &world;
+    _world = world.Ref();
     EntityView::Init(entity);
 }
 
 void EnemyView::OnMeleeAttack() {
-    if (!_world || _world->IsShutDown())
+    Ecs::World* world = _world.Get();
+    if (world == nullptr)
         return;
-    const Ecs::Entity entity = _world->CreateEntity();
-    _world->GetOrAdd<MeleeEnemyAttackEvt>(entity);
+    const Ecs::Entity entity = world->CreateEntity();
+    world->GetOrAdd<MeleeEnemyAttackEvt>(entity);
 }
 
 } // namespace Prairie

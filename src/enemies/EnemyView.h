@@ -2,11 +2,8 @@
 
 #include "core/EngineTypes.h"
 #include "core/EntityView.h"
+#include "ecs/Entity.h"
 #include "engine/scene/Ref.h"
-
-namespace Ecs {
-class World;
-}
 
 namespace Prairie {
 
@@ -22,7 +19,7 @@ public:
     void OnMeleeAttack();
 
 private:
-    Ecs::World* _world = nullptr;
+    Ecs::WorldRef _world;
 };
 
 } // namespace Prairie

@@ -152,7 +152,6 @@ TEST(WorldErrors, ShutDownWorldRejectsEveryOperation) {
         [&] { world.Remove<Marker>(entity); },
         [&] { world.Destroy(entity); },
         [&] { world.IsAlive(entity); },
-        [&] { entity.IsAlive(); },
         [&] { world.RemoveAll<Marker>(); },
         [&] { world.FilterFor<Health>(); },
         [&] { world.Shutdown(); },
@@ -167,6 +166,37 @@ TEST(WorldErrors, ShutDownWorldRejectsEveryOperation) {
             EXPECT_THAT(error.what(), HasSubstr("shut down"));
         }
     }
+}
+
+// A handle or WorldRef kept past its World (by a behaviour, say) answers "gone" rather than reading the
+// World's memory, also when a new World is made in its place.
+TEST(WorldIdentity, HandlesAndRefsOutliveTheirWorld) {
+    Ecs::Entity entity;
+    Ecs::WorldRef ref;
+    {
+        Ecs::World world;
+        entity = MakeEntity(world);
+        ref = world.Ref();
+        EXPECT_EQ(ref.Get(), &world);
+        EXPECT_EQ(entity.Owner(), &world);
+        world.Shutdown();
+        EXPECT_FALSE(entity.IsAlive());
+        EXPECT_EQ(ref.Get(), nullptr);
+        EXPECT_EQ(entity.Owner(), nullptr);
+    }
+    EXPECT_FALSE(entity.IsAlive());
+    EXPECT_EQ(ref.Get(), nullptr);
+
+    Ecs::World successor;
+    const Ecs::Entity fresh = MakeEntity(successor);
+    EXPECT_EQ(fresh.Index(), entity.Index());
+    EXPECT_EQ(fresh.Generation(), entity.Generation());
+    EXPECT_FALSE(entity.IsAlive());
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_FALSE(successor.IsAlive(entity));
+    EXPECT_TRUE(fresh.IsAlive());
+    EXPECT_TRUE(Ecs::WorldRef().IsNull());
+    EXPECT_EQ(Ecs::WorldRef().Get(), nullptr);
 }
 
 } // namespace
