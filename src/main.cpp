@@ -10,14 +10,22 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/sdk/AdSettings.h"
+#include "tools/Balance.h"
+#include "tools/BalanceChart.h"
+#include "tools/ChildRun.h"
+#include "tools/HumanBotSettings.h"
 #include "tools/PlaySession.h"
 #include "tools/Validator.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -130,6 +138,97 @@ int ListTypes() {
     return 0;
 }
 
+struct BalanceOptions {
+    int seeds = 50;
+    int jobs = 6;
+    std::string bot;
+    std::vector<int> levels;
+    std::string json = "balance.json";
+    std::string chart = "balance.png";
+};
+
+// Plays every level (or those given) with the human bot over many seeds, in child processes, and
+// prints each level's figures; writes them as JSON and a chart of the win rate by level too.
+int Balance(const BalanceOptions& options, const std::string& assetsOption, const char* executable) {
+    const auto assets = Engine::FindAssets(assetsOption, executable);
+    if (!assets) {
+        std::fprintf(stderr, "prairie: no assets folder found\n");
+        return 1;
+    }
+    std::ifstream in(*assets / "config" / "game.json");
+    const nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
+    if (!config.is_object() || !config.contains("levels") || !config["levels"].is_array()) {
+        std::fprintf(stderr, "prairie: config/game.json lists no levels\n");
+        return 1;
+    }
+    Prairie::BalanceSetup setup;
+    const std::vector<std::string> all = config["levels"].get<std::vector<std::string>>();
+    for (const int index : options.levels) {
+        if (index < 0 || index >= static_cast<int>(all.size())) {
+            std::fprintf(stderr, "prairie: --levels: there is no level %d (0 to %zu)\n", index,
+                         all.size() - 1);
+            return UsageExit;
+        }
+        setup.levels.push_back(all[static_cast<size_t>(index)]);
+    }
+    if (options.levels.empty())
+        setup.levels = all;
+    setup.seeds = options.seeds;
+    setup.jobs = options.jobs;
+    // On a terminal the count is rewritten in place; in a log it shows every tenth of the way.
+    setup.progress = [tty = isatty(STDERR_FILENO) != 0](int done, int total) {
+        if (tty)
+            std::fprintf(stderr, "\rbalance: %d of %d runs%s", done, total, done == total ? "\n" : "");
+        else if (done == total || done % std::max(1, total / 10) == 0)
+            std::fprintf(stderr, "balance: %d of %d runs\n", done, total);
+    };
+
+    Prairie::ChildRunSetup child;
+    std::error_code error;
+    child.executable = std::filesystem::canonical("/proc/self/exe", error);
+    if (error)
+        child.executable = std::filesystem::absolute(executable);
+    child.assets = *assets;
+    child.bot = options.bot;
+    child.fullHealth = config.value("playerHealth", 5);
+    child.folder = std::filesystem::temp_directory_path() / ("prairie-balance-" + std::to_string(getpid()));
+    std::filesystem::create_directories(child.folder, error);
+    if (error) {
+        std::fprintf(stderr, "prairie: cannot make %s\n", child.folder.c_str());
+        return 1;
+    }
+    const Engine::Result<std::vector<Prairie::LevelFigures>> figures =
+        Prairie::RunBalance(setup, Prairie::ChildProcessPlayer(child));
+    std::filesystem::remove_all(child.folder, error);
+    if (!figures) {
+        std::fprintf(stderr, "prairie: %s\n", figures.GetError().ToString().c_str());
+        return 1;
+    }
+    std::printf("%s", Prairie::BalanceTable(figures.Value()).c_str());
+    std::ofstream json(options.json);
+    json << Prairie::BalanceJson(figures.Value()).dump(2) << '\n';
+    if (!json) {
+        std::fprintf(stderr, "prairie: cannot write %s\n", options.json.c_str());
+        return 1;
+    }
+    if (const Engine::Status written = Prairie::WriteBalanceChart(options.chart, figures.Value()); !written) {
+        std::fprintf(stderr, "prairie: %s\n", written.GetError().ToString().c_str());
+        return 1;
+    }
+    std::printf("figures in %s, chart in %s\n", options.json.c_str(), options.chart.c_str());
+    return 0;
+}
+
+CLI::Validator BotOptionsCheck() {
+    return CLI::Validator(
+        [](std::string& text) {
+            Prairie::HumanBotSettings settings;
+            const Engine::Status status = Prairie::ApplyBotOptions(text, settings);
+            return status ? std::string() : status.GetError().message;
+        },
+        "KEY=VALUE,...");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -154,8 +253,19 @@ int main(int argc, char** argv) {
             },
             "KEY=VALUE,..."));
     app.add_flag("--offline", options.offline, "no network: advertisements do not load, no banner");
-    app.add_flag("--autoplay", options.session.autoplay,
-                 "let the bot play, through the pointer as a person would");
+    std::string autoplay;
+    CLI::Option* autoplayOption =
+        app.add_option("--autoplay", autoplay,
+                       "let a bot play through the pointer: perfect (the default, a head shot at every tap) "
+                       "or human (reacts, aims and misses like a person)")
+            ->expected(0, 1)
+            ->default_str("perfect")
+            ->check(CLI::IsMember({"perfect", "human"}));
+    std::string bot;
+    app.add_option("--bot", bot,
+                   "the human bot, KEY=VALUE,...: reaction, reaction_spread, tap_interval, bonus_delay "
+                   "(seconds), aim_speed (degrees a second), aim_error (degrees), explosive_chance (0..1)")
+        ->check(BotOptionsCheck());
     app.add_option("--level", options.session.level, "play this level file (a path under the assets folder)");
     app.add_flag("--fresh", options.session.fresh, "start as a fresh install: forget saved progress first");
     app.add_option("--record", options.session.recordFile,
@@ -182,6 +292,21 @@ int main(int argc, char** argv) {
     CLI::App* types = app.add_subcommand(
         "types", "list every behaviour and data type data files may name, with its fields");
 
+    CLI::App* balance = app.add_subcommand(
+        "balance", "play every level many times with the human bot and print how hard each one is");
+    BalanceOptions balanceOptions;
+    balance->add_option("--seeds", balanceOptions.seeds, "runs of each level, seeds 1 to N (default 50)")
+        ->check(CLI::Range(1, 100000));
+    balance->add_option("--jobs", balanceOptions.jobs, "runs at the same time (default 6)")
+        ->check(CLI::Range(1, 256));
+    balance->add_option("--bot", balanceOptions.bot, "the human bot's settings, KEY=VALUE,... as for --bot")
+        ->check(BotOptionsCheck());
+    balance->add_option("--levels", balanceOptions.levels, "only these level indices (default all)")
+        ->delimiter(',');
+    balance->add_option("--json", balanceOptions.json, "file for the figures (default balance.json)");
+    balance->add_option("--chart", balanceOptions.chart,
+                        "PNG chart of win rate by level (default balance.png)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -195,6 +320,11 @@ int main(int argc, char** argv) {
         return Validate(options.assets, validateFiles, argv[0]);
     if (types->parsed())
         return ListTypes();
+    if (balance->parsed())
+        return Balance(balanceOptions, options.assets, argv[0]);
     options.framesGiven = app.count("--frames") > 0;
+    options.session.autoplay = autoplayOption->count() > 0;
+    options.session.human = autoplay == "human";
+    Prairie::ApplyBotOptions(bot, options.session.humanBot);
     return Run(options, argv[0]);
 }

@@ -11,6 +11,8 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "level/LevelCheck.h"
+#include "tools/AutoplayBot.h"
+#include "tools/HumanBot.h"
 
 #include <cmath>
 #include <sstream>
@@ -20,7 +22,9 @@ namespace Prairie {
 PlaySession::PlaySession(Engine::Runtime& runtime, SessionOptions options)
     : _runtime(runtime), _options(std::move(options)),
       _trace(std::make_unique<TraceRecorder>(_options.traceFile)) {
-    if (_options.autoplay)
+    if (_options.autoplay && _options.human)
+        _bot = std::make_unique<HumanBot>(_options.humanBot, runtime.Settings().seed);
+    else if (_options.autoplay)
         _bot = std::make_unique<AutoplayBot>();
 }
 

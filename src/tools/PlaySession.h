@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/Result.h"
-#include "tools/AutoplayBot.h"
+#include "tools/Bot.h"
+#include "tools/HumanBotSettings.h"
 #include "tools/TraceRecorder.h"
 
 #include <fstream>
+#include <glm/vec2.hpp>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -20,6 +22,9 @@ namespace Prairie {
 
 struct SessionOptions {
     bool autoplay = false;
+    // With `autoplay`: the bot that plays like a person instead of the perfect one.
+    bool human = false;
+    HumanBotSettings humanBot;
     // A level file (asset path) played as a level the author placed in the scene.
     std::string level;
     // Forget every stored preference before the first scene starts.
@@ -56,7 +61,7 @@ private:
     Engine::Runtime& _runtime;
     SessionOptions _options;
     std::unique_ptr<TraceRecorder> _trace;
-    std::unique_ptr<AutoplayBot> _bot;
+    std::unique_ptr<Bot> _bot;
     std::ofstream _record;
     std::multimap<int64_t, glm::vec2> _presses;
     bool _releaseNext = false;

@@ -1,0 +1,124 @@
+#include "tools/BalanceChart.h"
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/FrameImage.h"
+#include "engine/render/PngFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Prairie {
+
+namespace {
+
+constexpr int Width = 1000, Height = 520;
+constexpr int Left = 80, Right = 20, Top = 50, Bottom = 60;
+
+// A picture painted in pixels, y down.
+class Canvas {
+public:
+    Canvas() {
+        _image.size = {Width, Height};
+        _image.rgba.assign(static_cast<size_t>(Width) * Height * 4, 255);
+    }
+
+    void Fill(int x0, int y0, int x1, int y1, glm::u8vec4 colour) {
+        for (int y = std::max(0, y0); y < std::min(Height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(Width, x1); ++x)
+                Blend(x, y, colour, 255);
+    }
+
+    // Text whose top-left corner is at (x, y); `centred` puts its middle there instead.
+    void Text(const Engine::FontAtlas& font, const std::string& text, float x, float y, float size,
+              glm::u8vec4 colour, bool centred = false) {
+        if (centred) {
+            float width = 0.0f;
+            for (const char c : text)
+                width += font.Glyph(false, static_cast<unsigned char>(c), size).advance;
+            x -= width / 2.0f;
+        }
+        const float baseline = y + font.Ascent(false, size);
+        for (const char c : text) {
+            const Engine::FontAtlas::GlyphQuad glyph = font.Glyph(false, static_cast<unsigned char>(c), size);
+            const int x0 = static_cast<int>(std::floor(x + glyph.min.x)),
+                      x1 = static_cast<int>(std::ceil(x + glyph.max.x));
+            const int y0 = static_cast<int>(std::floor(baseline - glyph.max.y)),
+                      y1 = static_cast<int>(std::ceil(baseline - glyph.min.y));
+            for (int py = y0; py < y1; ++py)
+                for (int px = x0; px < x1; ++px) {
+                    const float u =
+                        glyph.uvMin.x + (glyph.uvMax.x - glyph.uvMin.x) *
+                                            ((static_cast<float>(px - x0) + 0.5f) / std::max(1, x1 - x0));
+                    const float v =
+                        glyph.uvMax.y + (glyph.uvMin.y - glyph.uvMax.y) *
+                                            ((static_cast<float>(py - y0) + 0.5f) / std::max(1, y1 - y0));
+                    const int tx = std::clamp(static_cast<int>(u * Engine::FontAtlas::Width), 0,
+                                              Engine::FontAtlas::Width - 1);
+                    const int ty = std::clamp(static_cast<int>(v * Engine::FontAtlas::Height), 0,
+                                              Engine::FontAtlas::Height - 1);
+                    const uint8_t coverage =
+                        font.Pixels()[static_cast<size_t>(ty) * Engine::FontAtlas::Width +
+                                      static_cast<size_t>(tx)];
+                    if (px >= 0 && px < Width && py >= 0 && py < Height)
+                        Blend(px, py, colour, coverage);
+                }
+            x += glyph.advance;
+        }
+    }
+
+    const Engine::FrameImage& Image() const { return _image; }
+
+private:
+    void Blend(int x, int y, glm::u8vec4 colour, uint8_t coverage) {
+        uint8_t* pixel = &_image.rgba[(static_cast<size_t>(y) * Width + static_cast<size_t>(x)) * 4];
+        const float a = coverage / 255.0f * colour.a / 255.0f;
+        for (int channel = 0; channel < 3; ++channel)
+            pixel[channel] =
+                static_cast<uint8_t>(std::lround(pixel[channel] * (1.0f - a) + colour[channel] * a));
+    }
+
+    Engine::FrameImage _image;
+};
+
+int RateToY(double rate) {
+    return Top + static_cast<int>(std::lround((1.0 - rate) * (Height - Top - Bottom)));
+}
+
+} // namespace
+
+Engine::Status WriteBalanceChart(const std::filesystem::path& file,
+                                 const std::vector<LevelFigures>& figures) {
+    const Engine::FontAtlas font;
+    Canvas canvas;
+    const glm::u8vec4 ink{43, 27, 14, 255}, grid{210, 200, 185, 255}, band{242, 165, 65, 60},
+        bar{185, 101, 58, 255};
+    // The band every level after the first keeps to, and the target for the last.
+    canvas.Fill(Left, RateToY(0.95), Width - Right, RateToY(0.40), band);
+    canvas.Fill(Left, RateToY(0.65), Width - Right, RateToY(0.45), band);
+    for (int percent = 0; percent <= 100; percent += 20) {
+        const int y = RateToY(percent / 100.0);
+        canvas.Fill(Left, y, Width - Right, y + 1, grid);
+        canvas.Text(font, std::to_string(percent) + "%", Left - 36.0f, y - 9.0f, 18.0f, ink, true);
+    }
+    canvas.Text(font, "Win rate by level (human bot)", Width / 2.0f, 12.0f, 24.0f, ink, true);
+    const int count = std::max<int>(1, static_cast<int>(figures.size()));
+    const float slot = static_cast<float>(Width - Left - Right) / count;
+    for (int i = 0; i < static_cast<int>(figures.size()); ++i) {
+        const float middle = Left + slot * (i + 0.5f);
+        const int half = static_cast<int>(slot * 0.32f);
+        const int top = RateToY(figures[static_cast<size_t>(i)].winRate);
+        canvas.Fill(static_cast<int>(middle) - half, top, static_cast<int>(middle) + half, RateToY(0.0), bar);
+        canvas.Text(font, std::to_string(i), middle, Height - Bottom + 8.0f, 18.0f, ink, true);
+        canvas.Text(
+            font,
+            std::to_string(static_cast<int>(std::lround(figures[static_cast<size_t>(i)].winRate * 100))),
+            middle, top - 20.0f, 15.0f, ink, true);
+    }
+    canvas.Text(font, "level", Width / 2.0f, Height - 28.0f, 18.0f, ink, true);
+    if (!Engine::WritePng(file, canvas.Image()))
+        return Engine::Error{file.string(), "", "cannot write the chart"};
+    return {};
+}
+
+} // namespace Prairie
