@@ -91,18 +91,24 @@ int Run(const Options& options, const char* executable) {
         std::fprintf(stderr, "prairie: %s\n", status.GetError().ToString().c_str());
         return 1;
     }
+    // A watched level stays on screen after a bot's run, until the next save.
     if (window)
-        return Engine::RunWindowed(
-            engine, *window, options.framesGiven ? options.frames : -1,
-            {[&session] { session.BeforeFrame(); }, [&session] { return session.AfterFrame(); }});
-    const int frames = options.framesGiven || !options.session.autoplay ? options.frames : AutoplayFrameLimit;
-    for (int frame = 0; frame < frames; ++frame) {
-        session.BeforeFrame();
-        engine.Frame(options.dt);
-        if (!session.AfterFrame())
-            break;
-    }
-    std::printf("%s\n", session.Summary().dump().c_str());
+        return Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1,
+                                   {[&session] { session.BeforeFrame(); },
+                                    [&session] { return session.AfterFrame() || session.Watching(); }});
+    const bool endsByItself = options.session.autoplay || !options.session.inputFile.empty();
+    const int frames = options.framesGiven || !endsByItself ? options.frames : AutoplayFrameLimit;
+    // Watching, each run's summary is printed and the next save plays the level again.
+    do {
+        while (session.RunFrames() < frames) {
+            session.BeforeFrame();
+            engine.Frame(options.dt);
+            if (!session.AfterFrame())
+                break;
+        }
+        std::printf("%s\n", session.Summary().dump().c_str());
+        std::fflush(stdout);
+    } while (session.WaitForReload());
     return 0;
 }
 
@@ -266,11 +272,17 @@ int main(int argc, char** argv) {
                    "the human bot, KEY=VALUE,...: reaction, reaction_spread, tap_interval, bonus_delay "
                    "(seconds), aim_speed (degrees a second), aim_error (degrees), explosive_chance (0..1)")
         ->check(BotOptionsCheck());
-    app.add_option("--level", options.session.level, "play this level file (a path under the assets folder)");
+    CLI::Option* level =
+        app.add_option("--level", options.session.level,
+                       "play this level file: a path from the working folder, or one in the assets folder");
+    app.add_flag("--watch", options.session.watch,
+                 "reload the level at its start whenever its file, or a template it uses, is saved")
+        ->needs(level);
     app.add_flag("--fresh", options.session.fresh, "start as a fresh install: forget saved progress first");
     app.add_option("--record", options.session.recordFile,
                    "write every press (frame and screen point) to FILE");
-    app.add_option("--input", options.session.inputFile, "play back the presses recorded in FILE");
+    app.add_option("--input", options.session.inputFile,
+                   "play back the presses recorded in FILE; without --frames, until the level is over");
     app.add_option("--screenshot", options.session.screenshotFile,
                    "write a PNG of the picture at --screenshot-frame");
     app.add_option("--screenshot-frame", options.session.screenshotFrame,
@@ -326,5 +338,6 @@ int main(int argc, char** argv) {
     options.session.autoplay = autoplayOption->count() > 0;
     options.session.human = autoplay == "human";
     Prairie::ApplyBotOptions(bot, options.session.humanBot);
+    options.session.replayToEnd = !options.session.inputFile.empty() && !options.framesGiven;
     return Run(options, argv[0]);
 }

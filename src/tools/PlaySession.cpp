@@ -5,11 +5,14 @@
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
+#include "engine/core/FileWatcher.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "level/LevelCheck.h"
 #include "tools/AutoplayBot.h"
 #include "tools/HumanBot.h"
@@ -22,8 +25,12 @@ namespace Prairie {
 PlaySession::PlaySession(Engine::Runtime& runtime, SessionOptions options)
     : _runtime(runtime), _options(std::move(options)),
       _trace(std::make_unique<TraceRecorder>(_options.traceFile)) {
+    MakeBot();
+}
+
+void PlaySession::MakeBot() {
     if (_options.autoplay && _options.human)
-        _bot = std::make_unique<HumanBot>(_options.humanBot, runtime.Settings().seed);
+        _bot = std::make_unique<HumanBot>(_options.humanBot, _runtime.Settings().seed);
     else if (_options.autoplay)
         _bot = std::make_unique<AutoplayBot>();
 }
@@ -46,16 +53,11 @@ Engine::Status PlaySession::Begin() {
             _options.screenshotFile, "",
             "a screenshot needs a picture: run with a display, or with SDL_VIDEODRIVER=offscreen"};
     if (!_options.level.empty()) {
-        Engine::Result<std::shared_ptr<Engine::Template>> level =
-            _runtime.Assets().Load<Engine::Template>(_options.level);
-        if (!level)
-            return level.GetError();
-        // A trial copy in the empty start-up scene, which the scene load replaces.
-        Engine::Result<Engine::SceneObject*> trial = level.Value()->Instantiate(_runtime.CurrentScene());
-        if (!trial)
-            return trial.GetError();
-        if (Engine::Status status = CheckLevel(*trial.Value(), _options.level); !status)
+        // The trial copy goes into the empty start-up scene, which the scene load replaces.
+        if (Engine::Status status = LoadLevel(_runtime.CurrentScene()); !status)
             return status;
+        if (_options.watch)
+            _watcher = std::make_unique<Engine::FileWatcher>(_runtime.Assets().FilesUsedBy(_levelFile));
     }
     if (_options.fresh)
         _runtime.GetServices().prefs->DeleteAll();
@@ -63,6 +65,60 @@ Engine::Status PlaySession::Begin() {
         return status;
     PlaceLevel();
     return {};
+}
+
+Engine::Status PlaySession::LoadLevel(Engine::Scene& trialScene) {
+    Engine::AssetDatabase& assets = _runtime.Assets();
+    Engine::Result<Engine::NamedFile> file = assets.FindNamed(_options.level);
+    if (!file)
+        return file.GetError();
+    Engine::Result<std::shared_ptr<Engine::Template>> level =
+        assets.LoadNamed<Engine::Template>(file.Value());
+    if (!level)
+        return level.GetError();
+    Engine::Result<Engine::SceneObject*> trial = level.Value()->Instantiate(trialScene);
+    if (!trial)
+        return trial.GetError();
+    if (Engine::Status status = CheckLevel(*trial.Value(), file.Value().name); !status)
+        return status;
+    _levelFile = file.Value();
+    _level = level.Value();
+    return {};
+}
+
+bool PlaySession::ReloadLevel() {
+    Engine::Status status = _runtime.Assets().Reread([this] {
+        // A scene of its own for the trial copy: the running one goes on until the reload.
+        Engine::Scene trialScene(_runtime.GetServices());
+        return LoadLevel(trialScene);
+    });
+    // The set of files may have changed with the edit.
+    _watcher = std::make_unique<Engine::FileWatcher>(_runtime.Assets().FilesUsedBy(_levelFile));
+    if (!status) {
+        Engine::Log::Error("the level did not reload, the running one goes on: " +
+                           status.GetError().ToString());
+        return false;
+    }
+    Engine::Log::Info("reloaded " + _levelFile.name);
+    Engine::SceneManager& scenes = *_runtime.GetServices().scenes;
+    scenes.RequestLoad(scenes.ActiveIndex());
+    // The scene is built anew at the end of the next frame; the new run counts from there.
+    _runStartFrame = _runtime.GetServices().time->Frame() + 1;
+    _reloading = true;
+    if (_record.is_open()) {
+        // The record file holds the presses of the latest run, so that it replays that run.
+        _record.close();
+        _record.open(_options.recordFile, std::ios::out | std::ios::trunc);
+    }
+    return true;
+}
+
+bool PlaySession::WaitForReload() {
+    if (!_watcher)
+        return false;
+    for (;;)
+        if (_watcher->WaitForChange(std::chrono::seconds(1)) && ReloadLevel())
+            return true;
 }
 
 Engine::Status PlaySession::ReadInputFile() {
@@ -94,18 +150,16 @@ void PlaySession::PlaceLevel() {
     EcsStartup* startup = _runtime.CurrentScene().FindBehaviour<EcsStartup>(true);
     if (!startup)
         return;
-    Engine::Result<std::shared_ptr<Engine::Template>> level =
-        _runtime.Assets().Load<Engine::Template>(_options.level);
-    if (!level)
-        return;
-    Engine::Result<Engine::SceneObject*> placed = level.Value()->Instantiate(_runtime.CurrentScene());
+    Engine::Result<Engine::SceneObject*> placed = _level->Instantiate(_runtime.CurrentScene());
     if (placed)
         startup->_levelData = placed.Value()->GetBehaviour<LevelData>();
 }
 
 void PlaySession::BeforeFrame() {
+    if (_watcher && !_reloading && _watcher->Changed())
+        ReloadLevel();
     Engine::Input& input = *_runtime.GetServices().input;
-    const int64_t next = _runtime.GetServices().time->Frame() + 1;
+    const int64_t next = _runtime.GetServices().time->Frame() + 1 - _runStartFrame;
     if (_releaseNext) {
         input.QueueRelease();
         _releaseNext = false;
@@ -126,27 +180,50 @@ bool PlaySession::AfterFrame() {
     Engine::Services& services = _runtime.GetServices();
     if (_record.is_open() && services.input->PointerWentDown()) {
         const glm::vec2 point = services.input->PointerPosition();
-        _record << nlohmann::json{{"frame", services.time->Frame()}, {"x", point.x}, {"y", point.y}}.dump()
-                << '\n';
+        _record << nlohmann::json{{"frame", RunFrames()}, {"x", point.x}, {"y", point.y}}.dump() << '\n';
         _record.flush();
     }
     _trace->AfterFrame(_runtime);
     if (&_runtime.CurrentScene() != _scene) {
         PlaceLevel();
         _endedAt = -1.0;
+        if (_reloading) {
+            _runStartTime = services.time->Now();
+            _trace->ForgetStats();
+            _endingsSeen = 0;
+            _over = false;
+            MakeBot();
+        }
     }
-    if (_trace->Stats().outcome != "running" && _endedAt < 0.0)
+    _reloading = false;
+    if (_trace->Stats().endings > _endingsSeen) {
+        _endingsSeen = _trace->Stats().endings;
         _endedAt = services.time->Now();
-    return !_bot || _endedAt < 0.0 || services.time->Now() < _endedAt + SecondsAfterEnd;
+    }
+    const bool endsWithLevel = _bot || (_options.replayToEnd && !_options.inputFile.empty());
+    const int64_t lastPress = _presses.empty() ? 0 : _presses.rbegin()->first;
+    _over = _over || (endsWithLevel && RunFrames() >= lastPress && _endedAt >= 0.0 &&
+                      services.time->Now() >= _endedAt + SecondsAfterEnd);
+    return !_over;
+}
+
+int64_t PlaySession::RunFrames() const {
+    return _runtime.GetServices().time->Frame() - _runStartFrame;
 }
 
 nlohmann::json PlaySession::Summary() const {
     const Engine::Time& time = *_runtime.GetServices().time;
     const RunStats& stats = _trace->Stats();
-    return {{"outcome", stats.outcome}, {"level", stats.level},
-            {"frames", time.Frame()},   {"seconds", std::round(time.Now() * 1000.0) / 1000.0},
-            {"kills", stats.kills},     {"volleys", stats.volleys},
-            {"hits", stats.hits}};
+    const double seconds = time.Now() - _runStartTime;
+    return {{"outcome", stats.outcome},
+            {"level", stats.level},
+            {"frames", RunFrames()},
+            {"seconds", std::round(seconds * 1000.0) / 1000.0},
+            {"kills", stats.kills},
+            {"volleys", stats.volleys},
+            {"hits", stats.hits},
+            // Whether the run ended with its level, or was cut off by the frame count.
+            {"stopped", _over ? "level over" : "frame count"}};
 }
 
 } // namespace Prairie

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Result.h"
 #include "tools/Bot.h"
 #include "tools/HumanBotSettings.h"
@@ -14,8 +15,10 @@
 #include <vector>
 
 namespace Engine {
+class FileWatcher;
 class Runtime;
 class Scene;
+class Template;
 } // namespace Engine
 
 namespace Prairie {
@@ -25,8 +28,14 @@ struct SessionOptions {
     // With `autoplay`: the bot that plays like a person instead of the perfect one.
     bool human = false;
     HumanBotSettings humanBot;
-    // A level file (asset path) played as a level the author placed in the scene.
+    // A level file played as a level the author placed in the scene: a path from the working folder
+    // or an absolute one, or else a path in the assets folder.
     std::string level;
+    // Reload the level at its start whenever its file, or a file it uses, is saved.
+    bool watch = false;
+    // A replay with no frame count: it plays past its last press until the level is over, and ends
+    // as a bot's run does.
+    bool replayToEnd = false;
     // Forget every stored preference before the first scene starts.
     bool fresh = false;
     std::string recordFile;
@@ -50,12 +59,25 @@ public:
     // Loads the first scene and gets the session's files ready.
     Engine::Status Begin();
     void BeforeFrame();
-    // False once a bot's run is over.
+    // False once a bot's run, or a replay that plays to the end, is over.
     bool AfterFrame();
+    // Frames of the current run: since the start, or since the level was last reloaded.
+    int64_t RunFrames() const;
     nlohmann::json Summary() const;
 
+    bool Watching() const { return _watcher != nullptr; }
+    // Sleeps until a save reloads the level; a save that does not load is reported and waited past.
+    // False when the session watches nothing.
+    bool WaitForReload();
+
 private:
+    // The bot of the options, fresh: a reloaded level is played from its start.
+    void MakeBot();
     Engine::Status ReadInputFile();
+    // Loads the level file and checks a trial copy of it, made in `trialScene`.
+    Engine::Status LoadLevel(Engine::Scene& trialScene);
+    // Reads the level again; when it loads, the scene restarts with it at the end of the next frame.
+    bool ReloadLevel();
     void PlaceLevel();
 
     Engine::Runtime& _runtime;
@@ -67,6 +89,15 @@ private:
     bool _releaseNext = false;
     const Engine::Scene* _scene = nullptr;
     double _endedAt = -1.0;
+    int _endingsSeen = 0;
+    bool _over = false;
+    Engine::NamedFile _levelFile;
+    std::shared_ptr<Engine::Template> _level;
+    std::unique_ptr<Engine::FileWatcher> _watcher;
+    // Where the current run began: presses, recordings and the summary count from there.
+    int64_t _runStartFrame = 0;
+    double _runStartTime = 0.0;
+    bool _reloading = false;
 };
 
 } // namespace Prairie

@@ -303,6 +303,7 @@ void TraceRecorder::AfterSystems() {
         if (player && completed)
             Write("waypoint cleared", {{"waypoint", player->currentWaypoint}});
         _stats.outcome = completed ? "complete" : "failed";
+        ++_stats.endings;
         _stats.level = level;
         Write(completed ? "level completed" : "level failed", {{"level", level}});
     }

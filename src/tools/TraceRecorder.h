@@ -27,6 +27,8 @@ struct RunStats {
     int kills = 0;
     int volleys = 0;
     int hits = 0;
+    // Levels completed or failed so far.
+    int endings = 0;
 };
 
 // Writes one JSON line per game event of a run (frame and game time first). It only observes: it reads
@@ -41,6 +43,8 @@ public:
     // Called after every frame of the runtime.
     void AfterFrame(Engine::Runtime& runtime);
     const RunStats& Stats() const { return _stats; }
+    // Starts the statistics afresh, for a run that begins again (the level was reloaded).
+    void ForgetStats() { _stats = RunStats(); }
 
 private:
     struct EnemyState {

@@ -44,15 +44,20 @@ public:
         RegisterGameTypes(_runtime.Types());
     }
 
-    void CheckFile(const std::string& path) {
-        const std::filesystem::path file = _runtime.Assets().Root() / path;
-        if (file.extension() == ".wav") {
-            Report(_runtime.Assets().Load<Engine::AudioClip>(path));
+    // `given` is a path from the working folder or an absolute one, or else a path in the assets folder.
+    void CheckFile(const std::string& given) {
+        Engine::Result<Engine::NamedFile> found = _runtime.Assets().FindNamed(given);
+        if (!Report(found))
+            return;
+        const Engine::NamedFile& named = found.Value();
+        const std::string& path = named.name;
+        if (named.file.extension() == ".wav") {
+            Report(_runtime.Assets().LoadNamed<Engine::AudioClip>(named));
             return;
         }
-        if (file.extension() != ".json")
+        if (named.file.extension() != ".json")
             return;
-        std::ifstream in(file);
+        std::ifstream in(named.file);
         if (!in) {
             _problems.push_back({path, "", "cannot be read"});
             return;
@@ -62,14 +67,14 @@ public:
             _problems.push_back({path, "", "is not valid JSON"});
             return;
         }
-        if (path == "scenes.json")
+        if (named.asset == "scenes.json")
             CheckSceneList();
         else if (json.is_object() && json.contains("objects"))
-            CheckScene(path);
+            CheckScene(named);
         else if (json.is_object() && json.contains("type") && json["type"].is_string())
-            CheckDataAsset(path, json["type"].get<std::string>());
+            CheckDataAsset(named, json["type"].get<std::string>());
         else
-            CheckTemplate(path, path.rfind("effects/", 0) == 0);
+            CheckTemplate(named, named.asset.rfind("effects/", 0) == 0);
     }
 
     std::vector<AssetProblem> TakeProblems() { return std::move(_problems); }
@@ -103,21 +108,30 @@ private:
 
     void CheckScene(const std::string& path) {
         Engine::Scene scene(_runtime.GetServices());
-        Engine::Result<std::vector<std::shared_ptr<Engine::SceneObject>>> roots =
-            _runtime.Assets().BuildScene(path, scene);
+        CheckSceneObjects(path, _runtime.Assets().BuildScene(path, scene));
+    }
+
+    void CheckScene(const Engine::NamedFile& named) {
+        Engine::Scene scene(_runtime.GetServices());
+        CheckSceneObjects(named.name, _runtime.Assets().BuildScene(named, scene));
+    }
+
+    void CheckSceneObjects(const std::string& path,
+                           const Engine::Result<std::vector<std::shared_ptr<Engine::SceneObject>>>& roots) {
         if (!Report(roots))
             return;
         for (const auto& root : roots.Value())
             CheckObjects(path, *root, false);
     }
 
-    void CheckDataAsset(const std::string& path, const std::string& type) {
+    void CheckDataAsset(const Engine::NamedFile& named, const std::string& type) {
+        const std::string& path = named.name;
         if (type == "Animator") {
-            Report(_runtime.Assets().Load<Engine::Animator>(path));
+            Report(_runtime.Assets().LoadNamed<Engine::Animator>(named));
             return;
         }
         if (type == "AnimationClip") {
-            Report(_runtime.Assets().Load<Engine::AnimationClip>(path));
+            Report(_runtime.Assets().LoadNamed<Engine::AnimationClip>(named));
             return;
         }
         const Engine::TypeInfo* info = _runtime.Types().Find(type);
@@ -125,7 +139,7 @@ private:
             _problems.push_back({path, "/type", "unknown data asset type '" + type + "'"});
             return;
         }
-        Engine::Result<std::shared_ptr<void>> loaded = _runtime.Assets().Load(info->type, path);
+        Engine::Result<std::shared_ptr<void>> loaded = _runtime.Assets().LoadNamed(info->type, named);
         if (!Report(loaded) || type != "GameConfig")
             return;
         CheckConfig(path, *std::static_pointer_cast<GameConfig>(loaded.Value()));
@@ -164,12 +178,12 @@ private:
             _problems.push_back({path, "/playerViewPrefab", "no player template"});
     }
 
-    void CheckTemplate(const std::string& path, bool effect) {
+    void CheckTemplate(const Engine::NamedFile& named, bool effect) {
         Engine::Result<std::shared_ptr<Engine::Template>> loaded =
-            _runtime.Assets().Load<Engine::Template>(path);
+            _runtime.Assets().LoadNamed<Engine::Template>(named);
         if (!Report(loaded))
             return;
-        CheckBuilt(path, *loaded.Value(), effect);
+        CheckBuilt(named.name, *loaded.Value(), effect);
     }
 
     void CheckBuilt(const std::string& path, const Engine::Template& templ, bool effect) {
@@ -222,19 +236,11 @@ std::vector<AssetProblem> ValidateAssets(const std::filesystem::path& assets,
         for (auto it = std::filesystem::recursive_directory_iterator(assets, error);
              it != std::filesystem::recursive_directory_iterator(); it.increment(error))
             if (it->is_regular_file())
-                paths.push_back(std::filesystem::relative(it->path(), assets).generic_string());
+                paths.push_back(it->path().generic_string());
         std::sort(paths.begin(), paths.end());
     }
-    for (std::string path : paths) {
-        // A file named on the command line may be given from the working folder.
-        std::error_code error;
-        const std::filesystem::path given = std::filesystem::weakly_canonical(path, error);
-        const std::filesystem::path root = std::filesystem::weakly_canonical(assets, error);
-        const std::filesystem::path inside = given.lexically_relative(root);
-        if (std::filesystem::exists(given, error) && !inside.empty() && *inside.begin() != "..")
-            path = inside.generic_string();
+    for (const std::string& path : paths)
         checker.CheckFile(path);
-    }
     Engine::Log::SetQuiet(false);
     // A broken file reached from several places is listed once.
     std::vector<AssetProblem> unique;

@@ -1,9 +1,11 @@
 #include "core/EcsStartup.h"
 #include "core/GameTypes.h"
+#include "core/LevelData.h"
 #include "engine/app/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
 #include "tools/PlaySession.h"
+#include "tools/Validator.h"
 
 #include <fstream>
 #include <functional>
@@ -104,6 +106,90 @@ TEST(HeadlessRun, FreshInstallPlaysTheTutorialToCompletion) {
     const Outcome run = Play(options, 1, 5 * MinuteOfFrames);
     EXPECT_EQ(run.summary.value("outcome", ""), "complete");
     EXPECT_EQ(run.summary.value("level", -1), 1);
+}
+
+// A three-stop level kept in a folder of its author's own, outside the assets.
+std::string ThreeStopLevel() {
+    std::ifstream in(std::filesystem::path(PRAIRIE_TEST_FIXTURES) / "levels" / "three_stops.json");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const Engine::SceneObject* PlacedLevel(Engine::Runtime& runtime) {
+    const Prairie::LevelData* level = runtime.CurrentScene().FindBehaviour<Prairie::LevelData>();
+    return level ? &level->Object() : nullptr;
+}
+
+TEST(HeadlessRun, ALevelOutsideTheAssetsValidatesAndPlaysToCompletion) {
+    Testing::TempDir author;
+    const std::filesystem::path level = author.Write("mine.json", ThreeStopLevel());
+    const std::vector<Prairie::AssetProblem> problems =
+        Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {level.string()});
+    for (const Prairie::AssetProblem& problem : problems)
+        ADD_FAILURE() << problem.ToString();
+
+    Prairie::SessionOptions options;
+    options.autoplay = true;
+    options.level = level.string();
+    const Outcome run = Play(options, 1, 5 * MinuteOfFrames);
+    EXPECT_EQ(run.summary.value("outcome", ""), "complete");
+    EXPECT_EQ(run.summary.value("kills", 0), 3);
+}
+
+// The file is rewritten between frames: a broken save leaves the running level alone, a good one
+// starts the level again from the file.
+TEST(HeadlessRun, AWatchedLevelReloadsOnEveryGoodSave) {
+    Testing::TempDir author;
+    const std::string text = ThreeStopLevel();
+    const std::filesystem::path level = author.Write("mine.json", text);
+    std::string renamed = text;
+    renamed.replace(renamed.find("MyFirstLevel"), 12, "Renamed");
+
+    Prairie::SessionOptions options;
+    options.autoplay = true;
+    options.watch = true;
+    options.level = level.string();
+    const Engine::Scene* firstScene = nullptr;
+    std::vector<std::string> names;
+    Play(options, 1, 120, [&](Engine::Runtime& runtime, int frame) {
+        if (frame == 10) {
+            firstScene = &runtime.CurrentScene();
+            author.Write("mine.json", text.substr(0, text.size() / 2));
+        }
+        if (frame == 60) {
+            EXPECT_EQ(&runtime.CurrentScene(), firstScene) << "a broken save must keep the running level";
+            author.Write("mine.json", renamed);
+        }
+        if (frame == 62) {
+            EXPECT_NE(&runtime.CurrentScene(), firstScene) << "a good save must reload the level";
+        }
+        if (frame % 20 == 0) {
+            const Engine::SceneObject* placed = PlacedLevel(runtime);
+            names.push_back(placed ? placed->Name() : "none");
+        }
+    });
+    const std::vector<std::string> expected{"MyFirstLevel", "MyFirstLevel", "MyFirstLevel",
+                                            "MyFirstLevel", "Renamed",      "Renamed"};
+    EXPECT_EQ(names, expected);
+}
+
+// A replay with no frame count plays on after its last press until the level is over, as the bot
+// did, and so comes to the same summary.
+TEST(HeadlessRun, ARecordedRunReplaysToTheSameSummaryWithoutAFrameCount) {
+    Testing::TempDir folder;
+    Prairie::SessionOptions recorded;
+    recorded.autoplay = true;
+    recorded.level = ShippedLevels().at(1);
+    recorded.recordFile = (folder.Path() / "presses.jsonl").string();
+    const Outcome first = Play(recorded, 2, 10 * MinuteOfFrames);
+
+    Prairie::SessionOptions replayed;
+    replayed.level = recorded.level;
+    replayed.inputFile = recorded.recordFile;
+    replayed.replayToEnd = true;
+    const Outcome second = Play(replayed, 2, 10 * MinuteOfFrames);
+    EXPECT_EQ(first.summary.value("outcome", ""), "complete");
+    EXPECT_EQ(first.summary.value("stopped", ""), "level over");
+    EXPECT_EQ(second.summary, first.summary);
 }
 
 // One test per shipped level, so the runs spread over the test runner's workers.

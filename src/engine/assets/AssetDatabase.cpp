@@ -65,6 +65,8 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadReferenced(std::type_index type
     if (!normal)
         return Error{fromFile, fromPointer, normal.GetError().message};
     const std::string& key = normal.Value();
+    if (!_loading.empty())
+        _uses[_loading.back()].insert(key);
     if (auto cached = _cache.find({type, key}); cached != _cache.end())
         return cached->second;
 
@@ -85,10 +87,68 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadReferenced(std::type_index type
         return Error{fromFile, fromPointer, "cannot read '" + key + "': no such file"};
 
     LoadingMark mark(_loading, key);
+    _uses[key].clear();
     Result<std::shared_ptr<void>> loaded = ReadAsset(type, key, file);
     if (loaded)
         _cache[{type, key}] = loaded.Value();
     return loaded;
+}
+
+Result<NamedFile> AssetDatabase::FindNamed(const std::string& given) const {
+    if (given.empty())
+        return Error{"", "", "expected a file"};
+    std::error_code error;
+    if (std::filesystem::exists(given, error)) {
+        if (!std::filesystem::is_regular_file(given, error))
+            return Error{given, "", "is not a file"};
+        const std::filesystem::path file = std::filesystem::canonical(given, error);
+        if (error)
+            return Error{given, "", "cannot read the file"};
+        const std::filesystem::path root = std::filesystem::canonical(_root, error);
+        const std::filesystem::path inside = error ? std::filesystem::path() : file.lexically_relative(root);
+        if (!inside.empty() && *inside.begin() != "..")
+            return NamedFile{file, inside.generic_string(), inside.generic_string()};
+        return NamedFile{file, "", given};
+    }
+    Result<std::string> normal = NormalizeAssetPath(given);
+    if (normal && std::filesystem::is_regular_file(_root / normal.Value(), error))
+        return NamedFile{_root / normal.Value(), normal.Value(), normal.Value()};
+    return Error{given, "", "no such file, neither from the working folder nor in the assets folder"};
+}
+
+Result<std::shared_ptr<void>> AssetDatabase::LoadNamed(std::type_index type, const NamedFile& named) {
+    if (!named.asset.empty())
+        return Load(type, named.asset);
+    if (!CanLoad(type))
+        return Error{named.name, "", "is of a kind of file that nothing loads"};
+    // An absolute path is never an asset path, so the key cannot meet one.
+    const std::string key = named.file.generic_string();
+    LoadingMark mark(_loading, key);
+    _uses[key].clear();
+    return ReadAsset(type, named.name, named.file);
+}
+
+std::vector<std::filesystem::path> AssetDatabase::FilesUsedBy(const NamedFile& named) const {
+    std::vector<std::string> keys{named.asset.empty() ? named.file.generic_string() : named.asset};
+    std::set<std::string> seen(keys.begin(), keys.end());
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (auto uses = _uses.find(keys[i]); uses != _uses.end())
+            for (const std::string& used : uses->second)
+                if (seen.insert(used).second)
+                    keys.push_back(used);
+    std::vector<std::filesystem::path> files;
+    for (const std::string& key : keys)
+        files.push_back(key == keys.front() ? named.file : _root / key);
+    return files;
+}
+
+Status AssetDatabase::Reread(const std::function<Status()>& load) {
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> before;
+    before.swap(_cache);
+    Status status = load();
+    if (!status)
+        _cache.swap(before);
+    return status;
 }
 
 bool AssetDatabase::CanLoad(std::type_index type) const {
@@ -202,7 +262,13 @@ Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildScene(cons
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return Error{name, "", "cannot read '" + name + "': no such file"};
+    return BuildScene(NamedFile{file, name, name}, scene);
+}
 
+Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildScene(const NamedFile& named,
+                                                                            Scene& scene) {
+    const std::filesystem::path& file = named.file;
+    const std::string& name = named.name;
     try {
         Result<nlohmann::json> json = ReadJsonFile(file, name);
         if (!json)
