@@ -5,6 +5,7 @@
 #include "core/Extensions.h"
 #include "ecs/World.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 
 namespace Prairie {
@@ -13,6 +14,7 @@ void RewardedAdBtn::Register(Engine::TypeRegistry& types) {
     types.Behaviour<RewardedAdBtn>("RewardedAdBtn")
         .Field("_adRewarded", &RewardedAdBtn::_adRewarded)
         .Field("_image", &RewardedAdBtn::_image)
+        .Field("_chargeSound", &RewardedAdBtn::_chargeSound)
         .Method("OnClick", &RewardedAdBtn::OnClick);
 }
 
@@ -30,6 +32,8 @@ void RewardedAdBtn::Init(Ecs::World& world) {
 void RewardedAdBtn::SetProgress(int progress) {
     if (Engine::Image* image = _image.Get())
         image->fillAmount = Remap(static_cast<float>(progress), 0.0f, 3.0f, 0.0f, 1.0f);
+    if (Engine::AudioSource* sound = _chargeSound.Get())
+        sound->Play();
 }
 
 float RewardedAdBtn::FillLevel() const {

@@ -5,6 +5,7 @@
 #include "engine/scene/Ref.h"
 
 namespace Engine {
+class AudioSource;
 class Image;
 class TypeRegistry;
 } // namespace Engine
@@ -27,6 +28,8 @@ public:
     // Set in the layout.
     Engine::Ref<AdRewarded> _adRewarded;
     Engine::Ref<Engine::Image> _image;
+    // Optional: sounds each time a kill charges the button.
+    Engine::Ref<Engine::AudioSource> _chargeSound;
 
 private:
     void AdRewardedOnEarnedReward();

@@ -2,9 +2,12 @@
 
 #include "core/Events.h"
 #include "ecs/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Contact.h"
 #include "engine/scene/SceneObject.h"
+#include "fx/SurfaceSound.h"
 
 namespace Prairie {
 
@@ -20,6 +23,20 @@ void BulletView::EngineContactBegin(const Engine::Contact& contact) {
     BulletHitEvent& hit = world->GetOrAdd<BulletHitEvent>(entity);
     hit.Bullet = &Object();
     hit.Collider = contact;
+    SoundImpact(contact);
+}
+
+void BulletView::SoundImpact(const Engine::Contact& contact) {
+    Engine::AudioSystem* audio = GetServices().audio;
+    if (!audio)
+        return;
+    const Engine::SceneObject* struck = contact.object.Get();
+    const SurfaceSound* surface = struck ? struck->GetBehaviourInParents<SurfaceSound>() : nullptr;
+    Engine::SoundRequest request;
+    request.clip = audio->PickVariant(surface ? surface->impacts : impactSounds);
+    request.spatial = true;
+    request.position = contact.points.empty() ? Node().Position() : contact.points[0].point;
+    audio->PlayOneShot(request);
 }
 
 void BulletView::EngineFrame() {

@@ -3,9 +3,17 @@
 #include "ecs/Entity.h"
 #include "engine/scene/Behaviour.h"
 
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class AudioClip;
+}
+
 namespace Prairie {
 
-// On the root of the bullet template: reports every contact its body begins as a BulletHitEvent.
+// On the root of the bullet template: reports every contact its body begins as a BulletHitEvent, and
+// sounds it where it struck, as the struck thing's SurfaceSound says (impactSounds when it has none).
 class BulletView : public Engine::Behaviour {
 public:
     // A bullet that touches nothing is removed after this many seconds of flight.
@@ -13,10 +21,14 @@ public:
 
     void Init(Ecs::World& world);
 
+    std::vector<std::shared_ptr<Engine::AudioClip>> impactSounds;
+
     void EngineContactBegin(const Engine::Contact& contact) override;
     void EngineFrame() override;
 
 private:
+    void SoundImpact(const Engine::Contact& contact);
+
     Ecs::WorldRef _world;
     float _flightTime = 0.0f;
 };

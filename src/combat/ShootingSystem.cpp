@@ -8,6 +8,7 @@
 #include "core/GameConfig.h"
 #include "core/LevelData.h"
 #include "core/PlayerView.h"
+#include "core/SoundType.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Services.h"
@@ -77,8 +78,8 @@ void ShootingSystem::Run() {
         marker.pos = muzzle->Position();
     }
 
-    if (!_gameConfig.sounds.empty())
-        _audioService.PlaySound(_gameConfig.sounds[0]);
+    if (_gameConfig.sounds.size() > SoundType::Shot)
+        _audioService.PlaySound(_gameConfig.sounds[SoundType::Shot]);
 }
 
 } // namespace Prairie

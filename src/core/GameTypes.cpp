@@ -9,6 +9,9 @@
 #include "bonus/BonusView.h"
 #include "bonus/RewardedAdBtn.h"
 #include "combat/BulletView.h"
+#include "engine/audio/AudioSource.h"
+#include "fx/LevelAmbience.h"
+#include "fx/SurfaceSound.h"
 #include "combat/ExplosivesView.h"
 #include "combat/PropViews.h"
 #include "core/EcsStartup.h"
@@ -51,7 +54,8 @@ void RegisterAuthoredData(Engine::TypeRegistry& types) {
         .Field("sounds", &GameConfig::sounds);
     types.Behaviour<LevelData>("LevelData")
         .Field("playerSpawn", &LevelData::playerSpawn)
-        .Field("waypoints", &LevelData::waypoints);
+        .Field("waypoints", &LevelData::waypoints)
+        .Field("ambience", &LevelData::ambience);
     types.Behaviour<Waypoint>("Waypoint")
         .Field("point", &Waypoint::point)
         .Field("enemies", &Waypoint::enemies)
@@ -90,7 +94,9 @@ void RegisterViews(Engine::TypeRegistry& types) {
     types.Behaviour<MessageBoardView>("MessageBoardView");
     types.Behaviour<RoadSignView>("RoadSignView");
     types.Behaviour<BonusView>("BonusView");
-    types.Behaviour<BulletView>("BulletView");
+    types.Behaviour<BulletView>("BulletView").Field("impactSounds", &BulletView::impactSounds);
+    types.Behaviour<SurfaceSound>("SurfaceSound").Field("impacts", &SurfaceSound::impacts);
+    types.Behaviour<LevelAmbience>("LevelAmbience").Field("_source", &LevelAmbience::_source);
 }
 
 void RegisterScreens(Engine::TypeRegistry& types) {

@@ -4,6 +4,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+#include <memory>
 #include <vector>
 
 namespace Prairie {
@@ -22,11 +23,13 @@ public:
     std::vector<Engine::Ref<HostageView>> hostages;
 };
 
-// On the root of a level: where the player spawns and the stops in path order.
+// On the root of a level: where the player spawns, the stops in path order, and the looping ambience
+// heard while it plays (none: the scene's default wind).
 class LevelData : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::SceneNode> playerSpawn;
     std::vector<Engine::Ref<Waypoint>> waypoints;
+    std::shared_ptr<Engine::AudioClip> ambience;
 };
 
 // The game scene's data: the player's camera.

@@ -3,15 +3,18 @@
 #include "core/Components.h"
 #include "core/EffectType.h"
 #include "core/Events.h"
+#include "core/GameConfig.h"
+#include "core/SoundType.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneNode.h"
+#include "fx/AudioService.h"
 
 namespace Prairie {
 
 EnemyShootingSystem::EnemyShootingSystem(Ecs::Inputs& inputs)
-    : _world(inputs.GetWorld()), _filter(inputs.FilterFor<Enemy, Shooting>(Ecs::Exclude<Ragdoll>())),
+    : _gameConfig(inputs.Get<GameConfig>()), _audioService(inputs.Get<AudioService>()), _world(inputs.GetWorld()), _filter(inputs.FilterFor<Enemy, Shooting>(Ecs::Exclude<Ragdoll>())),
       _player(inputs.FilterFor<Player>()), _time(*inputs.Get<Engine::Services>().time),
       _random(*inputs.Get<Engine::Services>().random) {}
 
@@ -35,6 +38,8 @@ void EnemyShootingSystem::Run() {
         marker.type = EffectType::MuzzleFlash;
         if (const Engine::SceneNode* muzzle = shooting.muzzle.Get())
             marker.pos = muzzle->Position();
+        if (_gameConfig.sounds.size() > SoundType::EnemyShot)
+            _audioService.PlaySoundAt(_gameConfig.sounds[SoundType::EnemyShot], marker.pos);
 
         const Ecs::Entity damage = _world.CreateEntity();
         _world.GetOrAdd<PlayerDamage>(damage);

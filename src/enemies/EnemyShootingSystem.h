@@ -9,14 +9,19 @@ class Time;
 
 namespace Prairie {
 
+class AudioService;
+struct GameConfig;
+
 // The shots of the distant enemies at the player's stop: every 4 to 7 seconds of active time a muzzle
-// flash and one point of damage to the player.
+// flash, the rifle's report from the muzzle, and one point of damage to the player.
 class EnemyShootingSystem {
 public:
     explicit EnemyShootingSystem(Ecs::Inputs& inputs);
     void Run();
 
 private:
+    GameConfig& _gameConfig;
+    AudioService& _audioService;
     Ecs::World& _world;
     Ecs::Filter& _filter;
     Ecs::Filter& _player;

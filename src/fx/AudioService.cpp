@@ -1,12 +1,25 @@
 #include "fx/AudioService.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Services.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Prairie {
 
 void AudioService::PlaySound(std::shared_ptr<Engine::AudioClip> clip) {
     StartRoutine(Play(std::move(clip)));
+}
+
+void AudioService::PlaySoundAt(std::shared_ptr<Engine::AudioClip> clip, const glm::vec3& position) {
+    Engine::AudioSystem* audio = GetServices().audio;
+    if (!audio)
+        return;
+    Engine::SoundRequest request;
+    request.clip = std::move(clip);
+    request.spatial = true;
+    request.position = position;
+    audio->PlayOneShot(request);
 }
 
 Engine::Routine AudioService::Play(std::shared_ptr<Engine::AudioClip> clip) {

@@ -3,6 +3,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
 
+#include <glm/vec3.hpp>
 #include <memory>
 
 namespace Engine {
@@ -15,6 +16,8 @@ namespace Prairie {
 class AudioService : public Engine::Behaviour {
 public:
     void PlaySound(std::shared_ptr<Engine::AudioClip> clip);
+    // A one-shot heard from `position` in the world, so a far sound sounds far.
+    void PlaySoundAt(std::shared_ptr<Engine::AudioClip> clip, const glm::vec3& position);
 
 private:
     Engine::Routine Play(std::shared_ptr<Engine::AudioClip> clip);

@@ -4,70 +4,19 @@
 #include "engine/app/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/game/ShippedRun.h"
 #include "tools/PlaySession.h"
 #include "tools/Validator.h"
 
 #include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
-// One headless run of the shipped game, as `prairie --headless` runs it.
-struct Outcome {
-    nlohmann::json summary;
-    std::vector<std::string> trace;
-};
-
-using FrameHook = std::function<void(Engine::Runtime&, int frame)>;
-
-Outcome Play(const Prairie::SessionOptions& given, uint32_t seed, int maxFrames, const FrameHook& hook = {}) {
-    Testing::TempDir folder;
-    Engine::EngineSettings settings;
-    settings.assets = PRAIRIE_SOURCE_ASSETS;
-    settings.prefsFile = folder.Path() / "prefs.json";
-    settings.seed = seed;
-    settings.headless = true;
-    Prairie::SessionOptions options = given;
-    if (options.traceFile.empty())
-        options.traceFile = (folder.Path() / "trace.jsonl").string();
-    Outcome run;
-    {
-        Engine::Runtime runtime(settings);
-        Prairie::RegisterGameTypes(runtime.Types());
-        Prairie::PlaySession session(runtime, options);
-        const Engine::Status begun = session.Begin();
-        EXPECT_TRUE(begun.Ok()) << (begun.Ok() ? "" : begun.GetError().ToString());
-        if (!begun.Ok())
-            return run;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (hook)
-                hook(runtime, frame);
-            session.BeforeFrame();
-            runtime.Frame(1.0f / 60.0f);
-            if (!session.AfterFrame())
-                break;
-        }
-        run.summary = session.Summary();
-    }
-    std::ifstream in(options.traceFile);
-    for (std::string line; std::getline(in, line);)
-        run.trace.push_back(line);
-    return run;
-}
-
-constexpr int MinuteOfFrames = 60 * 60;
-
-std::vector<std::string> ShippedLevels() {
-    std::ifstream in(std::filesystem::path(PRAIRIE_SOURCE_ASSETS) / "config" / "game.json");
-    const nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
-    std::vector<std::string> levels;
-    if (config.is_object() && config.contains("levels"))
-        for (const auto& level : config["levels"])
-            levels.push_back(level.get<std::string>());
-    return levels;
-}
+using Testing::MinuteOfFrames;
+using Testing::Outcome;
+using Testing::PlayShipped;
+using Testing::ShippedLevels;
 
 TEST(HeadlessRun, DoingNothingFailsTheSecondLevel) {
     const std::vector<std::string> levels = ShippedLevels();
@@ -75,7 +24,7 @@ TEST(HeadlessRun, DoingNothingFailsTheSecondLevel) {
     Prairie::SessionOptions options;
     options.level = levels[1];
     // The start control is used once; then nobody shoots.
-    const Outcome run = Play(options, 1, 3 * MinuteOfFrames, [](Engine::Runtime& runtime, int frame) {
+    const Outcome run = PlayShipped(options, 1, 3 * MinuteOfFrames, [](Engine::Runtime& runtime, int frame) {
         if (frame == 2)
             if (Prairie::EcsStartup* startup = runtime.CurrentScene().FindBehaviour<Prairie::EcsStartup>())
                 startup->OnStart();
@@ -89,12 +38,12 @@ TEST(HeadlessRun, ARecordedRunReplaysToTheSameTrace) {
     recorded.autoplay = true;
     recorded.fresh = true;
     recorded.recordFile = (folder.Path() / "presses.jsonl").string();
-    const Outcome first = Play(recorded, 3, 2 * MinuteOfFrames);
+    const Outcome first = PlayShipped(recorded, 3, 2 * MinuteOfFrames);
 
     Prairie::SessionOptions replayed;
     replayed.fresh = true;
     replayed.inputFile = recorded.recordFile;
-    const Outcome second = Play(replayed, 3, static_cast<int>(first.summary.value("frames", 0)));
+    const Outcome second = PlayShipped(replayed, 3, static_cast<int>(first.summary.value("frames", 0)));
     ASSERT_FALSE(first.trace.empty());
     EXPECT_EQ(first.trace, second.trace);
 }
@@ -103,7 +52,7 @@ TEST(HeadlessRun, FreshInstallPlaysTheTutorialToCompletion) {
     Prairie::SessionOptions options;
     options.autoplay = true;
     options.fresh = true;
-    const Outcome run = Play(options, 1, 5 * MinuteOfFrames);
+    const Outcome run = PlayShipped(options, 1, 5 * MinuteOfFrames);
     EXPECT_EQ(run.summary.value("outcome", ""), "complete");
     EXPECT_EQ(run.summary.value("level", -1), 1);
 }
@@ -130,7 +79,7 @@ TEST(HeadlessRun, ALevelOutsideTheAssetsValidatesAndPlaysToCompletion) {
     Prairie::SessionOptions options;
     options.autoplay = true;
     options.level = level.string();
-    const Outcome run = Play(options, 1, 5 * MinuteOfFrames);
+    const Outcome run = PlayShipped(options, 1, 5 * MinuteOfFrames);
     EXPECT_EQ(run.summary.value("outcome", ""), "complete");
     EXPECT_EQ(run.summary.value("kills", 0), 3);
 }
@@ -150,7 +99,7 @@ TEST(HeadlessRun, AWatchedLevelReloadsOnEveryGoodSave) {
     options.level = level.string();
     const Engine::Scene* firstScene = nullptr;
     std::vector<std::string> names;
-    Play(options, 1, 120, [&](Engine::Runtime& runtime, int frame) {
+    PlayShipped(options, 1, 120, [&](Engine::Runtime& runtime, int frame) {
         if (frame == 10) {
             firstScene = &runtime.CurrentScene();
             author.Write("mine.json", text.substr(0, text.size() / 2));
@@ -180,13 +129,13 @@ TEST(HeadlessRun, ARecordedRunReplaysToTheSameSummaryWithoutAFrameCount) {
     recorded.autoplay = true;
     recorded.level = ShippedLevels().at(1);
     recorded.recordFile = (folder.Path() / "presses.jsonl").string();
-    const Outcome first = Play(recorded, 2, 10 * MinuteOfFrames);
+    const Outcome first = PlayShipped(recorded, 2, 10 * MinuteOfFrames);
 
     Prairie::SessionOptions replayed;
     replayed.level = recorded.level;
     replayed.inputFile = recorded.recordFile;
     replayed.replayToEnd = true;
-    const Outcome second = Play(replayed, 2, 10 * MinuteOfFrames);
+    const Outcome second = PlayShipped(replayed, 2, 10 * MinuteOfFrames);
     EXPECT_EQ(first.summary.value("outcome", ""), "complete");
     EXPECT_EQ(first.summary.value("stopped", ""), "level over");
     EXPECT_EQ(second.summary, first.summary);
@@ -203,7 +152,7 @@ TEST_P(BotCompletesLevel, WithTheDefaultSeedAndFiveOthers) {
         Prairie::SessionOptions options;
         options.autoplay = true;
         options.level = levels[index];
-        const Outcome run = Play(options, seed, 10 * MinuteOfFrames);
+        const Outcome run = PlayShipped(options, seed, 10 * MinuteOfFrames);
         EXPECT_EQ(run.summary.value("outcome", ""), "complete") << levels[index] << " seed " << seed;
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 
 namespace Engine {
 
 class AudioClip;
 
-// The sound output the engine plays through: voices that each play one clip at a time. Heard the same
-// wherever the listener is.
+// The sound output the engine plays through: voices that each play one clip at a time. A voice is heard
+// the same wherever the listener is until it is placed in the world.
 class AudioBackend {
 public:
     // A voice handle; 0 is none.
@@ -28,6 +29,15 @@ public:
     virtual bool IsPlaying(Voice voice) const = 0;
     // Holds every voice where it is while the game is paused, and lets them go on afterwards.
     virtual void SetPaused(bool paused) = 0;
+    // Puts the voice at a world position, loudest within nearDistance and fading with distance beyond
+    // it; not spatial, it sits on the listener. World coordinates are the engine's (+x right, +y up,
+    // +z forward).
+    virtual void Place(Voice voice, bool spatial, const glm::vec3& position, float nearDistance) = 0;
+    // The voice's own loudness, 0 to 1, while it plays.
+    virtual void SetGain(Voice voice, float gain) = 0;
+    virtual void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) = 0;
+    // The loudness of everything, 0 (silent) to 1.
+    virtual void SetMasterGain(float gain) = 0;
 };
 
 } // namespace Engine

@@ -51,7 +51,9 @@ Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file
     const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels);
     std::vector<int16_t> samples((convertedLength / frameBytes) * static_cast<size_t>(channels));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
-    return std::make_shared<AudioClip>(std::move(samples), channels, spec.freq);
+    auto clip = std::make_shared<AudioClip>(std::move(samples), channels, spec.freq);
+    clip->SetName(path);
+    return clip;
 }
 
 } // namespace Engine

@@ -22,12 +22,16 @@ public:
     size_t FrameCount() const { return _samples.size() / static_cast<size_t>(_channels); }
     // Playback length in seconds.
     float Duration() const { return _duration; }
+    // The asset path it was loaded from (empty for a clip made in code).
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
 
 private:
     std::vector<int16_t> _samples;
     int _channels;
     int _sampleRate;
     float _duration;
+    std::string _name;
 };
 
 // Decodes the WAV file `file` (asset path `path`, for errors) into 16-bit mono or stereo; files with

@@ -2,36 +2,42 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Services.h"
+#include "engine/scene/SceneNode.h"
 
 namespace Engine {
 
-AudioBackend* AudioSource::Backend() const {
-    AudioSystem* audio = GetServices().audio;
-    return audio ? &audio->Backend() : nullptr;
-}
-
 void AudioSource::Play() {
-    AudioBackend* backend = Backend();
-    if (!backend)
+    AudioSystem* audio = GetServices().audio;
+    if (!audio)
         return;
-    if (!clip) {
+    const std::shared_ptr<AudioClip> chosen = variants.empty() ? clip : audio->PickVariant(variants);
+    if (!chosen) {
         Stop();
         return;
     }
     if (!_voice)
-        _voice = backend->CreateVoice();
-    if (_voice)
-        backend->Play(_voice, clip, loop, volume);
+        _voice = audio->Backend().CreateVoice();
+    if (!_voice)
+        return;
+    SoundRequest request;
+    request.clip = chosen;
+    request.loop = loop;
+    request.volume = volume;
+    request.spatial = spatial;
+    request.position = spatial ? Node().Position() : glm::vec3(0.0f);
+    request.nearDistance = nearDistance;
+    request.ambience = ambience;
+    audio->Start(_voice, request);
 }
 
 void AudioSource::Stop() {
-    if (AudioBackend* backend = Backend(); backend && _voice)
-        backend->Stop(_voice);
+    if (AudioSystem* audio = GetServices().audio; audio && _voice)
+        audio->Backend().Stop(_voice);
 }
 
 bool AudioSource::IsPlaying() const {
-    AudioBackend* backend = Backend();
-    return backend && _voice && backend->IsPlaying(_voice);
+    AudioSystem* audio = GetServices().audio;
+    return audio && _voice && audio->Backend().IsPlaying(_voice);
 }
 
 void AudioSource::EngineActivated() {
@@ -40,12 +46,14 @@ void AudioSource::EngineActivated() {
 }
 
 void AudioSource::EngineDeactivated() {
-    Stop();
+    // A one-shot that rings out is heard to its end even as its object is switched off or goes.
+    if (!ringOut || loop)
+        Stop();
 }
 
 void AudioSource::EngineRemoved() {
-    if (AudioBackend* backend = Backend(); backend && _voice)
-        backend->ReleaseVoice(_voice);
+    if (AudioSystem* audio = GetServices().audio; audio && _voice)
+        audio->Release(_voice, ringOut && !loop);
     _voice = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 
 namespace Engine {
@@ -13,8 +14,14 @@ void RegisterAudioTypes(TypeRegistry& types) {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
+        .Field("variants", &AudioSource::variants)
+        .Field("spatial", &AudioSource::spatial)
+        .Field("nearDistance", &AudioSource::nearDistance)
+        .Field("ambience", &AudioSource::ambience)
+        .Field("ringOut", &AudioSource::ringOut)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
+    types.Behaviour<AudioListener>("AudioListener");
 }
 
 void RegisterAudioLoaders(AssetDatabase& assets) {

@@ -22,6 +22,11 @@ public:
     bool IsPlaying(Voice voice) const override;
     // Game time stands still while paused, so timing needs nothing more.
     void SetPaused(bool) override {}
+    // Nothing is heard, so placement and loudness change nothing.
+    void Place(Voice, bool, const glm::vec3&, float) override {}
+    void SetGain(Voice, float) override {}
+    void SetListener(const glm::vec3&, const glm::vec3&, const glm::vec3&) override {}
+    void SetMasterGain(float) override {}
 
 private:
     struct Playback {

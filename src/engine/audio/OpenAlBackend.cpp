@@ -22,6 +22,17 @@ struct OpenAlBackend::Device {
     }
 };
 
+namespace {
+
+// OpenAL's axes are right-handed and the engine's left-handed (+z forward with +x right): z flips.
+void ToOpenAl(const glm::vec3& v, ALfloat out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
+
+} // namespace
+
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
     auto device = std::make_unique<Device>();
     device->device = alcOpenDevice(nullptr);
@@ -30,6 +41,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
     device->context = alcCreateContext(device->device, nullptr);
     if (!device->context || !alcMakeContextCurrent(device->context))
         return nullptr;
+    // Loudness falls as near / distance beyond a source's near distance, and never rises above full.
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(device)));
 }
 
@@ -137,6 +150,47 @@ void OpenAlBackend::SetPaused(bool paused) {
     for (const ALuint source : _pausedSources)
         alSourcePlay(source);
     _pausedSources.clear();
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+void OpenAlBackend::Place(Voice voice, bool spatial, const glm::vec3& position, float nearDistance) {
+    auto found = _sources.find(voice);
+    if (found == _sources.end())
+        return;
+    const ALuint source = found->second;
+    if (!spatial) {
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    ALfloat place[3];
+    ToOpenAl(position, place);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSourcefv(source, AL_POSITION, place);
+    alSourcef(source, AL_REFERENCE_DISTANCE, std::max(nearDistance, 0.01f));
+    alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
+}
+
+void OpenAlBackend::SetGain(Voice voice, float gain) {
+    if (auto found = _sources.find(voice); found != _sources.end())
+        alSourcef(found->second, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+void OpenAlBackend::SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {
+    ALfloat place[3];
+    ToOpenAl(position, place);
+    ALfloat orientation[6];
+    ToOpenAl(forward, orientation);
+    ToOpenAl(up, orientation + 3);
+    alListenerfv(AL_POSITION, place);
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void OpenAlBackend::SetMasterGain(float gain) {
+    alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
 }
 
 } // namespace Engine

@@ -25,6 +25,10 @@ public:
     void Stop(Voice voice) override;
     bool IsPlaying(Voice voice) const override;
     void SetPaused(bool paused) override;
+    void Place(Voice voice, bool spatial, const glm::vec3& position, float nearDistance) override;
+    void SetGain(Voice voice, float gain) override;
+    void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) override;
+    void SetMasterGain(float gain) override;
 
 private:
     struct Device;

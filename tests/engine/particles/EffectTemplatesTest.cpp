@@ -1,5 +1,6 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/particles/ParticleSystem.h"
 #include "support/EngineFixture.h"
 
@@ -19,6 +20,8 @@ const char* const Effects[] = {
 TEST(EffectTemplates, EachPlaysByItselfShowsParticlesAndDiesOutWellWithinTwoSeconds) {
     Testing::EngineFixture fixture;
     Engine::AssetDatabase shipped(PRAIRIE_SOURCE_ASSETS, fixture.GetEngine().Types());
+    // Effects carry their sounds.
+    Engine::RegisterAudioLoaders(shipped);
     constexpr int FrameLimit = 90; // 1.5 s at 60 frames per second
     for (const char* path : Effects) {
         auto effect = shipped.Load<Engine::Template>(path);

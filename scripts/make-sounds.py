@@ -1,0 +1,443 @@
+#!/usr/bin/env python3
+"""Writes every sound of the game into assets/sounds/: filtered noise, envelopes and simple synthesis.
+
+Each sound is a function of time built from a few layers; each has its own fixed seed, so running the
+script again writes the same files unless the script changes. Every file is normalised so that its
+peak sits at PEAK_DBFS (never clipping), and ends on silence. The wind is written as a seamless loop.
+
+Usage: scripts/make-sounds.py [output-folder]
+"""
+
+import math
+import random
+import struct
+import sys
+import wave
+from pathlib import Path
+
+SAMPLE_RATE = 44100
+PEAK_DBFS = -1.0
+FADE_OUT = 0.015  # seconds of fade at the end of a one-shot, so it ends on silence
+
+
+class LowPass:
+    """A one-pole low-pass filter whose cutoff may change every sample."""
+
+    def __init__(self, rate=SAMPLE_RATE):
+        self.value = 0.0
+        self.rate = rate
+
+    def __call__(self, x, cutoff_hz):
+        k = 1.0 - math.exp(-2.0 * math.pi * cutoff_hz / self.rate)
+        self.value += k * (x - self.value)
+        return self.value
+
+
+class BandPass:
+    """A resonant two-pole band-pass (state-variable filter): noise through it rings at `freq`."""
+
+    def __init__(self, rate=SAMPLE_RATE):
+        self.low = 0.0
+        self.band = 0.0
+        self.rate = rate
+
+    def __call__(self, x, freq, q):
+        f = 2.0 * math.sin(math.pi * min(freq, self.rate / 6.0) / self.rate)
+        high = x - self.low - self.band / q
+        self.band += f * high
+        self.low += f * self.band
+        return self.band
+
+
+def attack(t, seconds):
+    return min(1.0, t / seconds) if seconds > 0 else 1.0
+
+
+def decay(t, seconds):
+    return math.exp(-t / seconds)
+
+
+def render(length, seed, voice, rate=SAMPLE_RATE, fade=FADE_OUT):
+    """Samples of `voice(t, rng)` over `length` seconds, faded out at the very end."""
+    rng = random.Random(seed)
+    count = int(length * rate)
+    out = []
+    for i in range(count):
+        t = i / rate
+        value = voice(t, rng)
+        value *= min(1.0, (length - t) / fade)
+        out.append(value)
+    return out
+
+
+def shot():
+    """The revolver shot: a bright crack gone within a few milliseconds, a body of noise whose low-pass
+    closes as it decays (the boom after the crack), and a low thump that drops in pitch."""
+    crack_low = LowPass()
+    body = LowPass()
+    phase = [0.0]
+    length = 0.35
+
+    def voice(t, rng):
+        noise = rng.uniform(-1.0, 1.0)
+        crack = (noise - crack_low(noise, 2500.0)) * decay(t, 0.005)
+        body_value = body(noise, 400.0 + 4600.0 * decay(t, 0.03)) * decay(t, 0.07)
+        phase[0] += 2.0 * math.pi * (45.0 + 65.0 * decay(t, 0.04)) / SAMPLE_RATE
+        thump = math.sin(phase[0]) * decay(t, 0.045)
+        return (0.9 * crack + 2.2 * body_value + 0.8 * thump) * attack(t, 0.0015)
+
+    return render(length, 1873, voice, fade=0.02)
+
+
+def impact_sand(variant):
+    """A soft, dull thud with a spray of grit: low-passed noise over a short low sine."""
+    body = LowPass()
+    grit = BandPass()
+    pitch = 70.0 + 12.0 * variant
+    phase = [0.0]
+
+    def voice(t, rng):
+        n = rng.uniform(-1.0, 1.0)
+        thud = body(n, 300.0 + 900.0 * decay(t, 0.02)) * 3.0 * decay(t, 0.05)
+        spray = grit(n, 2400.0 + 500.0 * variant, 1.5) * 0.5 * decay(t, 0.03 + 0.01 * variant)
+        phase[0] += 2.0 * math.pi * pitch * (1.0 + decay(t, 0.02)) / SAMPLE_RATE
+        low = math.sin(phase[0]) * 0.6 * decay(t, 0.04)
+        return (thud + spray + low) * attack(t, 0.001)
+
+    return render(0.22, 200 + variant, voice)
+
+
+def impact_wood(variant):
+    """A hollow knock: noise through two resonances of a plank, decaying fast."""
+    knock_a = BandPass()
+    knock_b = BandPass()
+    click = LowPass()
+    base = 420.0 + 70.0 * variant
+
+    def voice(t, rng):
+        n = rng.uniform(-1.0, 1.0) * (decay(t, 0.004) + 0.15 * decay(t, 0.05))
+        ring = knock_a(n, base, 12.0) * decay(t, 0.06) + 0.6 * knock_b(n, base * 2.7, 10.0) * decay(t, 0.03)
+        tick = (n - click(n, 3000.0)) * decay(t, 0.002)
+        return (2.0 * ring + 0.8 * tick) * attack(t, 0.0005)
+
+    return render(0.25, 300 + variant, voice)
+
+
+def impact_flesh(variant):
+    """A wet, muffled smack: heavily low-passed noise with a short low punch."""
+    body = LowPass()
+    squelch = BandPass()
+    phase = [0.0]
+
+    def voice(t, rng):
+        n = rng.uniform(-1.0, 1.0)
+        smack = body(n, 700.0 + 1500.0 * decay(t, 0.01)) * 3.0 * decay(t, 0.035)
+        wet = squelch(n, 900.0 + 250.0 * variant - 500.0 * min(t / 0.1, 1.0), 4.0) * 0.8 * decay(t, 0.05)
+        phase[0] += 2.0 * math.pi * (95.0 + 10.0 * variant) / SAMPLE_RATE
+        punch = math.sin(phase[0]) * decay(t, 0.03)
+        return (smack + wet + punch) * attack(t, 0.001)
+
+    return render(0.2, 400 + variant, voice)
+
+
+def prop_break():
+    """Wood giving way: a sharp crack, then a scatter of splinter knocks."""
+    crack_filter = LowPass()
+    rumble = LowPass()
+    knocks = [BandPass() for _ in range(5)]
+    rng_times = random.Random(501)
+    starts = sorted(0.03 + rng_times.uniform(0.0, 0.35) for _ in knocks)
+    pitches = [rng_times.uniform(350.0, 900.0) for _ in knocks]
+
+    def voice(t, rng):
+        n = rng.uniform(-1.0, 1.0)
+        crack = (n - crack_filter(n, 1800.0)) * decay(t, 0.012) * 1.5
+        body = rumble(n, 500.0) * 2.5 * decay(t, 0.12)
+        splinters = 0.0
+        for knock, start, pitch in zip(knocks, starts, pitches):
+            if t >= start:
+                local = t - start
+                excite = n * decay(local, 0.003)
+                splinters += knock(excite, pitch, 9.0) * decay(local, 0.05)
+        return (crack + body + 3.0 * splinters) * attack(t, 0.0008)
+
+    return render(0.6, 500, voice)
+
+
+def explosion():
+    """A blast and its low rumble tail: bright noise burst, falling low-pass body, and a slow rumble."""
+    body = LowPass()
+    rumble_a = LowPass()
+    rumble_b = LowPass()
+    phase = [0.0]
+    length = 2.2
+
+    def voice(t, rng):
+        n = rng.uniform(-1.0, 1.0)
+        blast = n * decay(t, 0.02) * 0.7
+        cutoff = 150.0 + 5000.0 * decay(t, 0.06)
+        boom = body(n, cutoff) * 2.5 * decay(t, 0.25)
+        rumble = rumble_b(rumble_a(n, 90.0), 60.0) * 30.0 * min(1.0, t / 0.05) * decay(t, 0.7)
+        phase[0] += 2.0 * math.pi * (38.0 + 40.0 * decay(t, 0.15)) / SAMPLE_RATE
+        thump = math.sin(phase[0]) * decay(t, 0.3)
+        return (blast + boom + rumble + thump) * attack(t, 0.001)
+
+    return render(length, 600, voice)
+
+
+def enemy_shot():
+    """A rifle shot heard from afar: the crack dulled by distance, a late boom and a thin echo."""
+    body = LowPass()
+    echo_filter = LowPass()
+    history = []
+    delay = int(0.18 * SAMPLE_RATE)
+
+    def voice(t, rng):
+        n = rng.uniform(-1.0, 1.0)
+        direct = body(n, 600.0 + 2500.0 * decay(t, 0.015)) * 2.5 * decay(t, 0.09)
+        echoed = history[-delay] if len(history) >= delay else 0.0
+        value = direct + 0.35 * echo_filter(echoed, 800.0)
+        history.append(direct)
+        return value * attack(t, 0.002)
+
+    return render(0.7, 700, voice)
+
+
+def strike():
+    """A walker's blow: a short whoosh of rising noise, then a heavy thump."""
+    whoosh = BandPass()
+    thump_body = LowPass()
+    phase = [0.0]
+    hit_at = 0.03  # the blow lands just after the sound starts, as the strike's event fires on impact
+
+    def voice(t, rng):
+        n = rng.uniform(-1.0, 1.0)
+        swing = whoosh(n, 300.0 + 2000.0 * min(t / hit_at, 1.0), 2.0) * math.sin(math.pi * min(t / hit_at, 1.0))
+        value = 0.6 * swing
+        if t >= hit_at:
+            local = t - hit_at
+            value += thump_body(n, 400.0) * 3.0 * decay(local, 0.06)
+            phase[0] += 2.0 * math.pi * (60.0 + 50.0 * decay(local, 0.03)) / SAMPLE_RATE
+            value += math.sin(phase[0]) * 1.2 * decay(local, 0.08)
+        return value
+
+    return render(0.45, 800, voice)
+
+
+def player_hurt():
+    """The player hit: a dull body thud under a short, low grunt (a buzzy tone through a vowel)."""
+    thud = LowPass()
+    formant_a = BandPass()
+    formant_b = BandPass()
+    phase = [0.0]
+
+    def voice(t, rng):
+        n = rng.uniform(-1.0, 1.0)
+        hit = thud(n, 500.0) * 3.0 * decay(t, 0.05)
+        pitch = 120.0 - 35.0 * min(t / 0.3, 1.0)
+        phase[0] += pitch / SAMPLE_RATE
+        buzz = 2.0 * (phase[0] % 1.0) - 1.0
+        shape = math.sin(math.pi * min(t / 0.32, 1.0)) if t > 0.02 else 0.0
+        grunt = (formant_a(buzz, 650.0, 6.0) + 0.7 * formant_b(buzz, 1100.0, 6.0)) * shape
+        return (hit + 1.2 * grunt) * attack(t, 0.001)
+
+    return render(0.4, 900, voice)
+
+
+def bell(partials, length, seed, pitch_decay=1.0):
+    """A struck bell: sine partials (ratio, level, decay seconds) with a tiny click at the strike."""
+
+    def voice(t, rng):
+        value = sum(level * math.sin(2.0 * math.pi * freq * t) * decay(t, d * pitch_decay)
+                    for freq, level, d in partials)
+        click = rng.uniform(-1.0, 1.0) * decay(t, 0.002) * 0.2
+        return (value + click) * attack(t, 0.001)
+
+    return render(length, seed, voice)
+
+
+def head_shot():
+    """A bright ding that says the head was hit."""
+    base = 1568.0  # G6
+    return bell([(base, 1.0, 0.25), (base * 2.76, 0.35, 0.08), (base * 5.4, 0.15, 0.04)], 0.6, 1000)
+
+
+def notes(sequence, length, seed, tone):
+    """A short tune: (start seconds, frequency, duration seconds, level) played with `tone`."""
+
+    def voice(t, rng):
+        value = 0.0
+        for start, freq, duration, level in sequence:
+            if start <= t < start + duration + 0.3:
+                value += level * tone(t - start, freq, duration)
+        return value
+
+    return render(length, seed, voice)
+
+
+def plucked(local, freq, duration):
+    """A soft square-ish pluck: odd harmonics, quick attack, decaying over the note."""
+    wave_value = sum(math.sin(2.0 * math.pi * freq * k * local) / k for k in (1, 3, 5))
+    release = decay(max(local - duration, 0.0), 0.05)
+    return wave_value * attack(local, 0.004) * decay(local, duration * 0.9 + 0.05) * release
+
+
+def hostage_cheer():
+    """A freed hostage's cheer: a few voices gliding up together, with breath noise."""
+    voices = [(330.0, 0.0), (415.0, 0.03), (495.0, 0.06)]
+    formants = [(BandPass(), BandPass()) for _ in voices]
+    phases = [0.0 for _ in voices]
+    breath = BandPass()
+    length = 0.8
+
+    def voice(t, rng):
+        value = 0.0
+        for index, ((base, start), (fa, fb)) in enumerate(zip(voices, formants)):
+            if t < start:
+                continue
+            local = t - start
+            pitch = base * (1.0 + 0.35 * min(local / 0.25, 1.0)) * (1.0 + 0.02 * math.sin(2 * math.pi * 6 * local))
+            phases[index] += pitch / SAMPLE_RATE
+            buzz = 2.0 * (phases[index] % 1.0) - 1.0
+            shape = attack(local, 0.05) * decay(local, 0.35)
+            value += (fa(buzz, 800.0, 5.0) + 0.8 * fb(buzz, 1300.0, 5.0)) * shape
+        value += breath(rng.uniform(-1.0, 1.0), 1500.0, 1.0) * 0.2 * decay(t, 0.3)
+        return value * attack(t, 0.01)
+
+    return render(length, 1100, voice)
+
+
+def bonus_fill():
+    """One step of the bonus button filling: a short rising blip."""
+    return notes([(0.0, 880.0, 0.06, 0.7), (0.06, 1320.0, 0.08, 0.6)], 0.3, 1200, plucked)
+
+
+def bonus_start():
+    """The bonus starting: a quick rising arpeggio ending on a held note."""
+    c = 523.25
+    tune = [(0.0, c, 0.07, 0.6), (0.07, c * 1.25, 0.07, 0.6), (0.14, c * 1.5, 0.07, 0.6), (0.21, c * 2, 0.35, 0.7)]
+    return notes(tune, 0.85, 1300, plucked)
+
+
+def ui_click():
+    """A dry, short tick for buttons."""
+    tick = BandPass()
+
+    def voice(t, rng):
+        n = rng.uniform(-1.0, 1.0) * decay(t, 0.002)
+        return (tick(n, 2200.0, 8.0) * 4.0 + n * 0.3) * decay(t, 0.02)
+
+    return render(0.06, 1400, voice)
+
+
+def sting_complete():
+    """Level complete: a bright major fanfare."""
+    g = 392.0
+    tune = [(0.0, g, 0.12, 0.5), (0.12, g * 1.26, 0.12, 0.5), (0.24, g * 1.5, 0.12, 0.5),
+            (0.36, g * 2, 0.6, 0.6), (0.36, g * 1.26, 0.6, 0.35)]
+    return notes(tune, 1.4, 1500, plucked)
+
+
+def sting_failed():
+    """Level failed: a slow descending minor line that sags at the end."""
+    a = 440.0
+
+    def sagging(local, freq, duration):
+        bend = 1.0 - 0.06 * min(max(local - 0.1, 0.0) / max(duration, 0.01), 1.0)
+        return plucked(local, freq * bend, duration)
+
+    tune = [(0.0, a, 0.25, 0.55), (0.28, a * 0.944, 0.25, 0.55), (0.56, a * 0.841, 0.25, 0.55),
+            (0.84, a * 0.749, 0.8, 0.6)]
+    return notes(tune, 2.0, 1600, sagging)
+
+
+def wind(level_seed, whistle_hz, length=6.0, rate=22050):
+    """A looping prairie wind: noise through a slowly wandering band-pass with gusts.
+
+    The loop is made seamless by rendering a little more than `length` and crossfading the extra onto
+    the start, so the end runs straight into the beginning.
+    """
+    rng = random.Random(level_seed)
+    overlap = 0.5
+    count = int((length + overlap) * rate)
+    band = BandPass(rate)
+    low = LowPass(rate)
+    gust_phase = rng.uniform(0.0, 1.0)
+    raw = []
+    for i in range(count):
+        t = i / rate
+        n = rng.uniform(-1.0, 1.0)
+        gust = 0.55 + 0.3 * math.sin(2.0 * math.pi * (t / length * 2.0 + gust_phase)) \
+            + 0.15 * math.sin(2.0 * math.pi * (t / length * 5.0))
+        whistle = band(n, whistle_hz * (1.0 + 0.7 * gust), 3.0) * gust
+        rush = low(n, 500.0) * 1.5
+        raw.append(whistle + 0.6 * rush)
+    main = int(length * rate)
+    tail = count - main
+    looped = raw[:main]
+    for i in range(tail):
+        mix = i / tail
+        looped[i] = looped[i] * mix + raw[main + i] * (1.0 - mix)
+    return looped, rate
+
+
+ONE_SHOTS = {
+    "shot": shot,
+    "impact_sand_1": lambda: impact_sand(0),
+    "impact_sand_2": lambda: impact_sand(1),
+    "impact_sand_3": lambda: impact_sand(2),
+    "impact_wood_1": lambda: impact_wood(0),
+    "impact_wood_2": lambda: impact_wood(1),
+    "impact_wood_3": lambda: impact_wood(2),
+    "impact_flesh_1": lambda: impact_flesh(0),
+    "impact_flesh_2": lambda: impact_flesh(1),
+    "impact_flesh_3": lambda: impact_flesh(2),
+    "prop_break": prop_break,
+    "explosion": explosion,
+    "enemy_shot": enemy_shot,
+    "strike": strike,
+    "player_hurt": player_hurt,
+    "head_shot": head_shot,
+    "hostage_cheer": hostage_cheer,
+    "bonus_fill": bonus_fill,
+    "bonus_start": bonus_start,
+    "ui_click": ui_click,
+    "sting_complete": sting_complete,
+    "sting_failed": sting_failed,
+}
+
+# Ambiences: one wind per mood, so a level can name the one that fits it.
+# (seed, pitch of the whistle in Hz): the canyon's wind whistles higher between the rock walls.
+AMBIENCES = {
+    "wind": (1700, 210.0),
+    "wind_canyon": (1701, 420.0),
+}
+
+
+def write_wav(path, samples, rate=SAMPLE_RATE, peak_dbfs=PEAK_DBFS):
+    peak = max(abs(s) for s in samples) or 1.0
+    scale = (10.0 ** (peak_dbfs / 20.0)) * 32767.0 / peak
+    frames = b"".join(struct.pack("<h", int(round(s * scale))) for s in samples)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with wave.open(str(path), "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        out.writeframes(frames)
+
+
+def main():
+    default = Path(__file__).resolve().parent.parent / "assets" / "sounds"
+    folder = Path(sys.argv[1]) if len(sys.argv) > 1 else default
+    for name, make in ONE_SHOTS.items():
+        write_wav(folder / f"{name}.wav", make())
+        print(f"wrote {folder / name}.wav")
+    for name, (seed, whistle_hz) in AMBIENCES.items():
+        samples, rate = wind(seed, whistle_hz)
+        # Ambience sits under the game, so it is written quieter than the one-shots.
+        write_wav(folder / f"{name}.wav", samples, rate, peak_dbfs=-9.0)
+        print(f"wrote {folder / name}.wav")
+
+
+if __name__ == "__main__":
+    main()
