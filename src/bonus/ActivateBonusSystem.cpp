@@ -4,14 +4,17 @@
 #include "core/Events.h"
 #include "core/GameConfig.h"
 #include "core/PlayerView.h"
+#include "core/SoundType.h"
 #include "ecs/World.h"
 #include "engine/scene/SceneObject.h"
+#include "fx/AudioService.h"
 
 namespace Prairie {
 
 ActivateBonusSystem::ActivateBonusSystem(Ecs::Inputs& inputs)
-    : _gameConfig(inputs.Get<GameConfig>()), _events(inputs.FilterFor<EarnedBonusEvt>()),
-      _player(inputs.FilterFor<Player>()), _world(inputs.GetWorld()) {}
+    : _gameConfig(inputs.Get<GameConfig>()), _audioService(inputs.Get<AudioService>()),
+      _events(inputs.FilterFor<EarnedBonusEvt>()), _player(inputs.FilterFor<Player>()),
+      _world(inputs.GetWorld()) {}
 
 void ActivateBonusSystem::Run() {
     if (_player.Count() == 0)
@@ -26,6 +29,8 @@ void ActivateBonusSystem::Run() {
                 bonusArms->Object().SetActive(true);
         }
         _world.GetOrAdd<Bonus>(playerEntity).time = _gameConfig.bonusTime;
+        if (_gameConfig.sounds.size() > SoundType::BonusStart)
+            _audioService.PlaySound(_gameConfig.sounds[SoundType::BonusStart]);
     }
 }
 

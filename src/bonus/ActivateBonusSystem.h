@@ -4,9 +4,11 @@
 
 namespace Prairie {
 
+class AudioService;
 struct GameConfig;
 
-// An earned reward swaps the normal arms for the bonus arms and starts the bonus countdown.
+// An earned reward swaps the normal arms for the bonus arms, sounds the bonus, and starts the bonus
+// countdown (again, when one is running).
 class ActivateBonusSystem {
 public:
     explicit ActivateBonusSystem(Ecs::Inputs& inputs);
@@ -14,6 +16,7 @@ public:
 
 private:
     GameConfig& _gameConfig;
+    AudioService& _audioService;
     Ecs::Filter& _events;
     Ecs::Filter& _player;
     Ecs::World& _world;

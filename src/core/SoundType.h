@@ -6,5 +6,6 @@ namespace Prairie::SoundType {
 
 constexpr int Shot = 0;
 constexpr int EnemyShot = 1;
+constexpr int BonusStart = 2;
 
 } // namespace Prairie::SoundType

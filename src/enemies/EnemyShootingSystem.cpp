@@ -14,7 +14,8 @@
 namespace Prairie {
 
 EnemyShootingSystem::EnemyShootingSystem(Ecs::Inputs& inputs)
-    : _gameConfig(inputs.Get<GameConfig>()), _audioService(inputs.Get<AudioService>()), _world(inputs.GetWorld()), _filter(inputs.FilterFor<Enemy, Shooting>(Ecs::Exclude<Ragdoll>())),
+    : _gameConfig(inputs.Get<GameConfig>()), _audioService(inputs.Get<AudioService>()),
+      _world(inputs.GetWorld()), _filter(inputs.FilterFor<Enemy, Shooting>(Ecs::Exclude<Ragdoll>())),
       _player(inputs.FilterFor<Player>()), _time(*inputs.Get<Engine::Services>().time),
       _random(*inputs.Get<Engine::Services>().random) {}
 

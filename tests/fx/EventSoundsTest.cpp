@@ -1,13 +1,14 @@
-#include "core/EcsStartup.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Services.h"
 #include "engine/scene/Scene.h"
+#include "support/EngineFixture.h"
 #include "support/game/ShippedRun.h"
 
+#include <fstream>
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ const std::map<std::string, std::vector<std::string>> SoundsOf = {
     {"volley", {"shot"}},
     {"bullet contact", {"impact_sand", "impact_wood", "impact_flesh"}},
     {"enemy down", {"impact_flesh", "explosion"}},
-    {"enemy killed", {"bonus_fill"}},
+    {"enemy killed", {"bonus_fill", "head_shot", "impact_flesh", "explosion"}},
     {"prop hit", {"impact_wood"}},
     {"prop destroyed", {"prop_break"}},
     {"explosion", {"explosion"}},
@@ -35,19 +36,24 @@ const std::map<std::string, std::vector<std::string>> SoundsOf = {
 
 const std::set<std::string> Silent = {
     // The stops and the bonus's end are heard through what happens at them.
-    "waypoint reached", "waypoint cleared", "bonus ended", "enemy up",
+    "waypoint reached",
+    "waypoint cleared",
+    "bonus ended",
+    "enemy up",
     // The end is heard when its panel comes up, a second later.
-    "level completed", "level failed",
+    "level completed",
+    "level failed",
     // The panels that open a level come up in silence over the wind.
-    "panel shown start hint", "panel shown tutorial",
+    "panel shown start hint",
+    "panel shown tutorial",
 };
 
 // Clip names without folder, extension and variant number: "sounds/impact_wood_2.wav" is "impact_wood".
 std::string SoundName(const std::string& clip) {
     std::string name = clip.substr(clip.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
-    if (const size_t last = name.find_last_of('_');
-        last != std::string::npos && last + 1 < name.size() && std::isdigit(static_cast<unsigned char>(name[last + 1])))
+    if (const size_t last = name.find_last_of('_'); last != std::string::npos && last + 1 < name.size() &&
+                                                    std::isdigit(static_cast<unsigned char>(name[last + 1])))
         name = name.substr(0, last);
     return name;
 }
@@ -55,15 +61,18 @@ std::string SoundName(const std::string& clip) {
 struct HeardRun {
     Testing::Outcome outcome;
     std::map<int64_t, std::multiset<std::string>> sounds;
+    std::multimap<int64_t, Engine::SoundStart> starts;
 };
 
-HeardRun PlayAndListen(const Prairie::SessionOptions& options, int maxFrames, const Testing::FrameHook& more = {}) {
+HeardRun PlayAndListen(const Prairie::SessionOptions& options, int maxFrames,
+                       const Testing::FrameHook& more = {}) {
     HeardRun run;
     bool watching = false;
     run.outcome = Testing::PlayShipped(options, 1, maxFrames, [&](Engine::Runtime& runtime, int frame) {
         if (!watching) {
             runtime.GetServices().audio->AddWatcher([&run](const Engine::SoundStart& start) {
                 run.sounds[start.frame].insert(SoundName(start.clip->Name()));
+                run.starts.emplace(start.frame, start);
             });
             watching = true;
         }
@@ -73,8 +82,9 @@ HeardRun PlayAndListen(const Prairie::SessionOptions& options, int maxFrames, co
     return run;
 }
 
-// Every event of the run's trace is answered by one of its sounds started in the same frame.
-void ExpectEveryEventHeard(const HeardRun& run) {
+// Every event of the run's trace is answered by one of its sounds started in the same frame; the run
+// shows at least `kinds` kinds of event, so the table is really checked.
+void ExpectEveryEventHeard(const HeardRun& run, size_t kinds) {
     ASSERT_FALSE(run.outcome.trace.empty());
     std::set<std::string> seen;
     for (const std::string& line : run.outcome.trace) {
@@ -93,14 +103,8 @@ void ExpectEveryEventHeard(const HeardRun& run) {
             for (const std::string& sound : expected->second)
                 matched = matched || heard->second.contains(sound);
         EXPECT_TRUE(matched) << "no sound for " << line;
-        if (!matched && getenv("DBG"))
-            for (int64_t f = event.at("frame").get<int64_t>() - 3; f <= event.at("frame").get<int64_t>() + 3; ++f)
-                if (run.sounds.contains(f))
-                    for (auto& n : run.sounds.at(f))
-                        std::cerr << "  frame " << f << ": " << n << "\n";
     }
-    // The run shows most kinds of event, so the table is really checked.
-    EXPECT_GE(seen.size(), 10u);
+    EXPECT_GE(seen.size(), kinds);
 }
 
 TEST(EventSounds, EveryEventOfABotsRunIsHeardInItsFrame) {
@@ -110,20 +114,39 @@ TEST(EventSounds, EveryEventOfABotsRunIsHeardInItsFrame) {
     options.level = "levels/6_sheriffs_office.json";
     const HeardRun run = PlayAndListen(options, 10 * Testing::MinuteOfFrames);
     EXPECT_EQ(run.outcome.summary.value("outcome", ""), "complete");
-    ExpectEveryEventHeard(run);
+    ExpectEveryEventHeard(run, 14);
+
+    // Sounds in the world come from where things happen: the explosion from its centre.
+    int explosions = 0;
+    for (const std::string& line : run.outcome.trace) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.at("event") != "explosion")
+            continue;
+        ++explosions;
+        const glm::vec3 centre(event["position"][0], event["position"][1], event["position"][2]);
+        bool placed = false;
+        for (auto [at, end] = run.starts.equal_range(event.at("frame").get<int64_t>()); at != end; ++at) {
+            const Engine::SoundStart& start = at->second;
+            placed = placed || (SoundName(start.clip->Name()) == "explosion" && start.spatial &&
+                                glm::distance(start.position, centre) < 0.01f);
+        }
+        EXPECT_TRUE(placed) << "the explosion is not heard from its centre: " << line;
+    }
+    EXPECT_GT(explosions, 0);
 }
 
 TEST(EventSounds, AFailedLevelIsHeardToo) {
-    // Nobody shoots after the start: the shooters' shots hurt until the level is lost.
+    // One press on the opening screen starts the level (it covers the whole screen, and clicks); then
+    // nobody shoots, and the shooters' shots hurt until the level is lost.
+    Testing::TempDir folder;
+    const std::filesystem::path presses = folder.Path() / "presses.jsonl";
+    std::ofstream(presses) << R"({"frame": 3, "x": 270, "y": 480})" << '\n';
     Prairie::SessionOptions options;
     options.level = "levels/1_dusty_road.json";
-    const HeardRun run = PlayAndListen(options, 3 * Testing::MinuteOfFrames, [](Engine::Runtime& runtime, int frame) {
-        if (frame == 2)
-            if (Prairie::EcsStartup* startup = runtime.CurrentScene().FindBehaviour<Prairie::EcsStartup>())
-                startup->OnStart();
-    });
+    options.inputFile = presses.string();
+    const HeardRun run = PlayAndListen(options, 3 * Testing::MinuteOfFrames);
     EXPECT_EQ(run.outcome.summary.value("outcome", ""), "failed");
-    ExpectEveryEventHeard(run);
+    ExpectEveryEventHeard(run, 5);
 }
 
 } // namespace

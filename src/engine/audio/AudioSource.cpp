@@ -41,7 +41,14 @@ bool AudioSource::IsPlaying() const {
 }
 
 void AudioSource::EngineActivated() {
-    if (playOnAwake)
+    if (!playOnAwake)
+        return;
+    // A placed source is heard from where it stands once the frame's code has put it there (an effect
+    // is cloned first and moved into place after).
+    AudioSystem* audio = GetServices().audio;
+    if (spatial && audio)
+        audio->PlayAtFrameEnd(*this);
+    else
         Play();
 }
 

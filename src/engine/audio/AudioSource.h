@@ -11,8 +11,9 @@ namespace Engine {
 
 class AudioSystem;
 
-// Plays one clip on a voice of its own. With playOnAwake it starts when it becomes active; loop and
-// volume are taken when it starts. Its voice is freed when the behaviour goes.
+// Plays one clip on a voice of its own. With playOnAwake it starts when it becomes active (a spatial
+// one at the audio step of that frame, from where it then stands); loop and volume are taken when it
+// starts. Its voice is freed when the behaviour goes.
 class AudioSource : public Behaviour {
 public:
     std::shared_ptr<AudioClip> clip;
@@ -35,6 +36,8 @@ public:
     void Play();
     void Stop();
     bool IsPlaying() const;
+    // The backend's voice while it has one (0 before the first Play).
+    AudioBackend::Voice VoiceId() const { return _voice; }
 
     void EngineActivated() override;
     void EngineDeactivated() override;

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/app/Runtime.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenAlBackend.h"
@@ -29,8 +30,8 @@ AudioSystem& AudioSystem::Install(Runtime& runtime) {
     if (!backend)
         backend = std::make_unique<NullAudioBackend>(time);
 
-    auto& audio = static_cast<AudioSystem&>(runtime.AddModule(
-        std::make_unique<AudioSystem>(std::move(backend), time, runtime.Settings().seed)));
+    auto& audio = static_cast<AudioSystem&>(
+        runtime.AddModule(std::make_unique<AudioSystem>(std::move(backend), time, runtime.Settings().seed)));
     runtime.GetServices().audio = &audio;
     RegisterAudioLoaders(runtime.Assets());
     return audio;
@@ -80,6 +81,10 @@ void AudioSystem::PlayOneShot(const SoundRequest& request) {
     Release(voice, true);
 }
 
+void AudioSystem::PlayAtFrameEnd(AudioSource& source) {
+    _awaking.emplace_back(&source);
+}
+
 std::shared_ptr<AudioClip> AudioSystem::PickVariant(const std::vector<std::shared_ptr<AudioClip>>& variants) {
     if (variants.empty())
         return nullptr;
@@ -121,6 +126,12 @@ void AudioSystem::RemoveWatcher(int id) {
 }
 
 void AudioSystem::LateFrame(float) {
+    // Swapped out first: playing may wake more sources.
+    std::vector<Ref<AudioSource>> awaking;
+    awaking.swap(_awaking);
+    for (const Ref<AudioSource>& woken : awaking)
+        if (AudioSource* source = woken.Get(); source && source->ActiveInScene())
+            source->Play();
     if (_time.Paused() != _paused) {
         _paused = _time.Paused();
         _backend->SetPaused(_paused);
@@ -139,6 +150,7 @@ void AudioSystem::SceneUnloading() {
     for (const AudioBackend::Voice voice : _ringing)
         _backend->ReleaseVoice(voice);
     _ringing.clear();
+    _awaking.clear();
 }
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/app/EngineModule.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Ref.h"
 
 #include <functional>
 #include <glm/vec3.hpp>
@@ -14,6 +15,7 @@
 namespace Engine {
 
 class AudioClip;
+class AudioSource;
 class Runtime;
 class Time;
 
@@ -59,6 +61,8 @@ public:
     void Release(AudioBackend::Voice voice, bool ringOut);
     // Plays a one-shot that belongs to no source; it goes when it has finished.
     void PlayOneShot(const SoundRequest& request);
+    // Plays `source` at this frame's audio step, once whatever made it has put it in its place.
+    void PlayAtFrameEnd(AudioSource& source);
     // One of `variants`, picked from a random stream of the sound's own, so that sounds never shift
     // the game's draws; nullptr when there are none.
     std::shared_ptr<AudioClip> PickVariant(const std::vector<std::shared_ptr<AudioClip>>& variants);
@@ -91,6 +95,7 @@ private:
     bool _ambienceOn = true;
     // Playing ambience voices and the volume each asked for.
     std::map<AudioBackend::Voice, float> _ambience;
+    std::vector<Ref<AudioSource>> _awaking;
     // Voices whose source has gone, freed when they finish.
     std::vector<AudioBackend::Voice> _ringing;
     std::map<int, Watcher> _watchers;

@@ -9,7 +9,8 @@ namespace Engine {
 class Time;
 
 // Plays nothing but keeps playback timing in game time: a voice plays for its clip's duration from the
-// moment it is started, so "is it still playing" reads as it would with a sound device.
+// moment it is started, so "is it still playing" reads as it would with a sound device. It keeps what
+// would be heard (loudness, placement) so that it can be checked.
 class NullAudioBackend : public AudioBackend {
 public:
     explicit NullAudioBackend(const Time& time) : _time(time) {}
@@ -22,22 +23,37 @@ public:
     bool IsPlaying(Voice voice) const override;
     // Game time stands still while paused, so timing needs nothing more.
     void SetPaused(bool) override {}
-    // Nothing is heard, so placement and loudness change nothing.
-    void Place(Voice, bool, const glm::vec3&, float) override {}
-    void SetGain(Voice, float) override {}
-    void SetListener(const glm::vec3&, const glm::vec3&, const glm::vec3&) override {}
-    void SetMasterGain(float) override {}
+    void Place(Voice voice, bool spatial, const glm::vec3& position, float nearDistance) override;
+    void SetGain(Voice voice, float gain) override;
+    void SetListener(const glm::vec3& position, const glm::vec3&, const glm::vec3&) override {
+        _listener = position;
+    }
+    void SetMasterGain(float gain) override { _masterGain = gain; }
+
+    // What would be heard: a voice's loudness (0 for a voice that does not exist) and whether it is
+    // placed in the world, and where.
+    float Gain(Voice voice) const;
+    bool Spatial(Voice voice) const;
+    glm::vec3 Position(Voice voice) const;
+    glm::vec3 Listener() const { return _listener; }
+    float MasterGain() const { return _masterGain; }
+    size_t VoiceCount() const { return _voices.size(); }
 
 private:
     struct Playback {
         double endTime = 0.0;
         bool playing = false;
         bool loop = false;
+        float gain = 1.0f;
+        bool spatial = false;
+        glm::vec3 position{0.0f};
     };
 
     const Time& _time;
     std::unordered_map<Voice, Playback> _voices;
     Voice _nextVoice = 1;
+    glm::vec3 _listener{0.0f};
+    float _masterGain = 1.0f;
 };
 
 } // namespace Engine

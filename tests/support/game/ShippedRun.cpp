@@ -9,7 +9,8 @@
 
 namespace Testing {
 
-Outcome PlayShipped(const Prairie::SessionOptions& given, uint32_t seed, int maxFrames, const FrameHook& hook) {
+Outcome PlayShipped(const Prairie::SessionOptions& given, uint32_t seed, int maxFrames,
+                    const FrameHook& hook) {
     TempDir folder;
     Engine::EngineSettings settings;
     settings.assets = PRAIRIE_SOURCE_ASSETS;
