@@ -300,7 +300,8 @@ int main(int argc, char** argv) {
     CLI::App* validate =
         app.add_subcommand("validate", "check the assets (all, or the files given) and list every problem");
     std::vector<std::string> validateFiles;
-    validate->add_option("files", validateFiles, "asset files to check");
+    validate->add_option("files", validateFiles,
+                         "files to check: paths from the working folder, or else in the assets folder");
     CLI::App* types = app.add_subcommand(
         "types", "list every behaviour and data type data files may name, with its fields");
 
