@@ -59,6 +59,20 @@ TEST(Validator, NamesTheFileThePlaceAndWhatIsWrong) {
     }
 }
 
+// A file outside the assets folder is checked like one inside, and named as it was given.
+TEST(Validator, ChecksAFileOutsideTheAssetsUnderTheNameGiven) {
+    Testing::TempDir author;
+    const std::string level =
+        author
+            .Write("mine.json", R"({"name": "Mine", "behaviours": [{"type": "LevelData"}], "children": [
+            {"template": "templates/crate.json"}]})")
+            .string();
+    const std::vector<AssetProblem> problems = Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {level});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, level);
+    EXPECT_EQ(problems[0].message, "the level has no active Waypoint, so it cannot be played");
+}
+
 TEST(Validator, ShippedAssetsAreClean) {
     const std::vector<AssetProblem> problems = Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {});
     for (const AssetProblem& problem : problems)
