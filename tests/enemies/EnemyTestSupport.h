@@ -4,7 +4,7 @@
 #include "core/Events.h"
 #include "core/Extensions.h"
 #include "enemies/EnemyView.h"
-#include "engine/app/EngineModule.h"
+#include "engine/core/EngineModule.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"

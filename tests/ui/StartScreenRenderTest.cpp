@@ -1,6 +1,7 @@
 #include "core/EcsStartup.h"
 #include "core/GameState.h"
 #include "core/GameTypes.h"
+#include "engine/app/EngineModules.h"
 #include "engine/app/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
@@ -67,8 +68,7 @@ protected:
         runtime = std::make_unique<Engine::Runtime>(settings);
         RegisterGameTypes(runtime->Types());
         runtime->GetServices().input->SetScreenSize(Screen);
-        renderer = &static_cast<Engine::Renderer&>(
-            runtime->AddModule(std::make_unique<Engine::Renderer>(*runtime, Screen)));
+        renderer = &Engine::AddRenderer(*runtime, Screen);
     }
     void TearDown() override {
         runtime.reset();

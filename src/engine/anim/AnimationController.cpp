@@ -1,7 +1,7 @@
 #include "engine/anim/AnimationController.h"
 
-#include "engine/anim/AnimationPose.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/detail/AnimationPose.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Services.h"
 #include "engine/scene/SceneObject.h"

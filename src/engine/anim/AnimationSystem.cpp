@@ -1,18 +1,18 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include "engine/anim/AnimationController.h"
-#include "engine/anim/AnimatorLoader.h"
-#include "engine/app/Runtime.h"
+#include "engine/anim/detail/AnimatorLoader.h"
+#include "engine/core/Services.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace Engine {
 
-AnimationSystem& AnimationSystem::Install(Runtime& runtime) {
-    auto& system =
-        static_cast<AnimationSystem&>(runtime.AddModule(std::make_unique<AnimationSystem>(runtime.Assets())));
-    runtime.GetServices().animation = &system;
+AnimationSystem& AnimationSystem::Install(ModuleHost& host) {
+    auto& system = static_cast<AnimationSystem&>(
+        host.AddModule(std::make_unique<AnimationSystem>(*host.GetServices().assets)));
+    host.GetServices().animation = &system;
     return system;
 }
 

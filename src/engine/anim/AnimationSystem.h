@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/EngineModule.h"
+#include "engine/core/EngineModule.h"
 #include "engine/scene/Ref.h"
 
 #include <vector>
@@ -9,15 +9,15 @@ namespace Engine {
 
 class AnimationController;
 class AssetDatabase;
-class Runtime;
+class ModuleHost;
 
 // Advances every active animation controller in the animation stage of the frame, in the order the
 // controllers were created; reached by behaviours as GetServices().animation.
 class AnimationSystem : public EngineModule {
 public:
-    // Adds the module to the runtime, publishes the service and teaches the asset database to read
+    // Adds the module to the frame order, publishes the service and teaches the asset database to read
     // animator and clip files.
-    static AnimationSystem& Install(Runtime& runtime);
+    static AnimationSystem& Install(ModuleHost& host);
 
     explicit AnimationSystem(AssetDatabase& assets);
 

@@ -7,8 +7,10 @@
 #include "engine/particles/ParticleSystems.h"
 #include "engine/physics/DecalSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/sdk/LocalAdNetwork.h"
 #include "engine/sdk/LocalAttribution.h"
+#include "engine/ui/UiPainting.h"
 #include "engine/ui/UiSystem.h"
 
 #include <memory>
@@ -17,7 +19,6 @@ namespace Engine {
 
 void AddCoreModules(Runtime& engine) {
     // Each engine module adds itself here, in frame order, and sets its pointer in engine.GetServices().
-    (void)engine;
     auto input = std::make_unique<Input>();
     engine.GetServices().input = input.get();
     engine.AddModule(std::move(input));
@@ -29,6 +30,11 @@ void AddCoreModules(Runtime& engine) {
     AudioSystem::Install(engine);
     LocalAdNetwork::Install(engine);
     LocalAttribution::Install(engine);
+}
+
+Renderer& AddRenderer(Runtime& engine, glm::ivec2 drawableSize) {
+    return static_cast<Renderer&>(
+        engine.AddModule(std::make_unique<Renderer>(engine, drawableSize, PaintUi)));
 }
 
 } // namespace Engine

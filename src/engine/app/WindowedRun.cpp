@@ -1,5 +1,6 @@
 #include "engine/app/WindowedRun.h"
 
+#include "engine/app/EngineModules.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
 #include "engine/core/Time.h"
@@ -35,7 +36,7 @@ void FitToWindow(Runtime& runtime, const Window& window) {
 }
 
 void AddWindowModules(Runtime& runtime, Window& window) {
-    runtime.AddModule(std::make_unique<Renderer>(runtime, window.DrawableSize()));
+    AddRenderer(runtime, window.DrawableSize());
     FitToWindow(runtime, window);
 }
 

@@ -128,4 +128,4 @@ template <class E> struct FieldCodec<std::vector<E>> {
 
 } // namespace Engine
 
-#include "engine/assets/FieldCodecVector.h"
+#include "engine/assets/detail/FieldCodecVector.h"

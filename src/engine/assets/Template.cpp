@@ -1,7 +1,7 @@
 #include "engine/assets/Template.h"
 
-#include "engine/assets/ObjectBuilder.h"
-#include "engine/assets/ObjectDesc.h"
+#include "engine/assets/detail/ObjectBuilder.h"
+#include "engine/assets/detail/ObjectDesc.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {

@@ -1,11 +1,12 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/app/Runtime.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTypes.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/detail/NullAudioBackend.h"
+#include "engine/audio/detail/OpenAlBackend.h"
+#include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -19,10 +20,10 @@ constexpr uint32_t VariantSeedSalt = 0x5EED50u;
 
 } // namespace
 
-AudioSystem& AudioSystem::Install(Runtime& runtime) {
-    const Time& time = *runtime.GetServices().time;
+AudioSystem& AudioSystem::Install(ModuleHost& host) {
+    const Time& time = *host.GetServices().time;
     std::unique_ptr<AudioBackend> backend;
-    if (!runtime.Settings().headless) {
+    if (!host.Settings().headless) {
         backend = OpenAlBackend::Open();
         if (!backend)
             Log::Info("audio: no sound device opened, sounds are timed but silent");
@@ -31,9 +32,9 @@ AudioSystem& AudioSystem::Install(Runtime& runtime) {
         backend = std::make_unique<NullAudioBackend>(time);
 
     auto& audio = static_cast<AudioSystem&>(
-        runtime.AddModule(std::make_unique<AudioSystem>(std::move(backend), time, runtime.Settings().seed)));
-    runtime.GetServices().audio = &audio;
-    RegisterAudioLoaders(runtime.Assets());
+        host.AddModule(std::make_unique<AudioSystem>(std::move(backend), time, host.Settings().seed)));
+    host.GetServices().audio = &audio;
+    RegisterAudioLoaders(*host.GetServices().assets);
     return audio;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/EngineModule.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/EngineModule.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Ref.h"
 
@@ -16,7 +16,7 @@ namespace Engine {
 
 class AudioClip;
 class AudioSource;
-class Runtime;
+class ModuleHost;
 class Time;
 
 // A sound as it started: which clip, where, and in which frame. Watchers see every start.
@@ -46,9 +46,9 @@ class AudioSystem : public EngineModule {
 public:
     using Watcher = std::function<void(const SoundStart&)>;
 
-    // Picks the backend, adds the module to the runtime, publishes it as the audio service and teaches
+    // Picks the backend, adds the module to the frame order, publishes it as the audio service and teaches
     // the asset database to load WAV clips.
-    static AudioSystem& Install(Runtime& runtime);
+    static AudioSystem& Install(ModuleHost& host);
 
     AudioSystem(std::unique_ptr<AudioBackend> backend, const Time& time, uint32_t seed = 1);
 

@@ -1,7 +1,6 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/Time.h"
-#include "engine/scene/Behaviour.h"
 
 namespace Engine {
 
@@ -29,9 +28,9 @@ RoutineRunner::~RoutineRunner() {
     Clear();
 }
 
-void RoutineRunner::Start(const Behaviour& owner, Routine routine) {
+void RoutineRunner::Start(std::weak_ptr<const void> owner, Routine routine) {
     Running running;
-    running.owner = owner.weak_from_this();
+    running.owner = std::move(owner);
     running.handle = routine.Release();
     if (!running.handle)
         return;

@@ -7,7 +7,6 @@
 
 namespace Engine {
 
-class Behaviour;
 class Time;
 
 // A routine is a coroutine that runs on the main thread across frames. It waits with
@@ -73,8 +72,9 @@ public:
     RoutineRunner(const RoutineRunner&) = delete;
     RoutineRunner& operator=(const RoutineRunner&) = delete;
 
-    // Runs the routine's first step at once (inside this call); it then goes on in later frames.
-    void Start(const Behaviour& owner, Routine routine);
+    // Runs the routine's first step at once (inside this call); it then goes on in later frames, for
+    // as long as its owner (the behaviour that started it) is alive.
+    void Start(std::weak_ptr<const void> owner, Routine routine);
     // Resumes every routine whose wait is over; routines whose owner is gone are dropped unresumed.
     void ResumeDue();
     void Clear();
@@ -82,7 +82,7 @@ public:
 
 private:
     struct Running {
-        std::weak_ptr<const Behaviour> owner;
+        std::weak_ptr<const void> owner;
         std::coroutine_handle<Routine::promise_type> handle;
         double resumeAt = 0.0;
         int64_t suspendedFrame = 0;

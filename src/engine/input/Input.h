@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/EngineModule.h"
+#include "engine/core/EngineModule.h"
 
 #include <array>
 #include <glm/glm.hpp>

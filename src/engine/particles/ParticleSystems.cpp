@@ -1,6 +1,6 @@
 #include "engine/particles/ParticleSystems.h"
 
-#include "engine/app/Runtime.h"
+#include "engine/core/Services.h"
 #include "engine/particles/ParticleSystem.h"
 
 #include <algorithm>
@@ -8,9 +8,9 @@
 
 namespace Engine {
 
-ParticleSystems& ParticleSystems::Install(Runtime& runtime) {
-    auto& systems = static_cast<ParticleSystems&>(runtime.AddModule(std::make_unique<ParticleSystems>()));
-    runtime.GetServices().particles = &systems;
+ParticleSystems& ParticleSystems::Install(ModuleHost& host) {
+    auto& systems = static_cast<ParticleSystems&>(host.AddModule(std::make_unique<ParticleSystems>()));
+    host.GetServices().particles = &systems;
     return systems;
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "engine/app/EngineModule.h"
+#include "engine/core/EngineModule.h"
 
 #include <vector>
 
 namespace Engine {
 
 class ParticleSystem;
-class Runtime;
+class ModuleHost;
 
 // Advances every active particle system of the scene once per frame by the scaled frame time, and
 // lists them for drawing (in the order they were created).
 class ParticleSystems : public EngineModule {
 public:
-    // Adds the module to the runtime and publishes it as the particles service.
-    static ParticleSystems& Install(Runtime& runtime);
+    // Adds the module to the frame order and publishes it as the particles service.
+    static ParticleSystems& Install(ModuleHost& host);
 
     const std::vector<ParticleSystem*>& Systems() const { return _systems; }
 

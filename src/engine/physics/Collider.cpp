@@ -1,8 +1,8 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Services.h"
-#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {

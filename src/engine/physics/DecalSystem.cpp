@@ -1,6 +1,6 @@
 #include "engine/physics/DecalSystem.h"
 
-#include "engine/app/Runtime.h"
+#include "engine/core/Services.h"
 #include "engine/physics/DecalProjector.h"
 #include "engine/scene/SceneNode.h"
 
@@ -8,9 +8,9 @@
 
 namespace Engine {
 
-DecalSystem& DecalSystem::Install(Runtime& runtime) {
-    auto& system = static_cast<DecalSystem&>(runtime.AddModule(std::make_unique<DecalSystem>()));
-    runtime.GetServices().decals = &system;
+DecalSystem& DecalSystem::Install(ModuleHost& host) {
+    auto& system = static_cast<DecalSystem&>(host.AddModule(std::make_unique<DecalSystem>()));
+    host.GetServices().decals = &system;
     return system;
 }
 

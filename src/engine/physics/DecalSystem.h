@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/EngineModule.h"
+#include "engine/core/EngineModule.h"
 #include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>
@@ -9,7 +9,7 @@
 namespace Engine {
 
 class DecalProjector;
-class Runtime;
+class ModuleHost;
 class SceneNode;
 
 // One mark, held in the local space of the node it sits on so that it follows it.
@@ -27,7 +27,7 @@ struct Decal {
 // expired or whose node is gone. Reached as GetServices().decals; the renderer draws Decals().
 class DecalSystem : public EngineModule {
 public:
-    static DecalSystem& Install(Runtime& runtime);
+    static DecalSystem& Install(ModuleHost& host);
 
     // Adds a mark of `projector`, dropping its oldest ones beyond maxCount.
     void Add(DecalProjector& projector, Decal decal, int maxCount);

@@ -6,9 +6,9 @@
 #include "engine/physics/DecalProjector.h"
 #include "engine/physics/DecalSettings.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/PhysicsCodecs.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/PhysicsCodecs.h"
 
 namespace Engine {
 

@@ -1,13 +1,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/app/Runtime.h"
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/ContactTracker.h"
-#include "engine/physics/JointConstraints.h"
-#include "engine/physics/PhysicsQueries.h"
-#include "engine/physics/PhysicsRecords.h"
-#include "engine/physics/PhysicsShapes.h"
+#include "engine/core/Services.h"
 #include "engine/physics/Ragdoll.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/JointConstraints.h"
+#include "engine/physics/detail/PhysicsQueries.h"
+#include "engine/physics/detail/PhysicsRecords.h"
+#include "engine/physics/detail/PhysicsShapes.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -527,9 +527,9 @@ struct PhysicsWorld::Impl {
     uint64_t syncedVersion = 0;
 };
 
-PhysicsWorld& PhysicsWorld::Install(Runtime& runtime) {
-    auto& world = static_cast<PhysicsWorld&>(runtime.AddModule(std::make_unique<PhysicsWorld>()));
-    runtime.GetServices().physics = &world;
+PhysicsWorld& PhysicsWorld::Install(ModuleHost& host) {
+    auto& world = static_cast<PhysicsWorld&>(host.AddModule(std::make_unique<PhysicsWorld>()));
+    host.GetServices().physics = &world;
     return world;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/EngineModule.h"
+#include "engine/core/EngineModule.h"
 #include "engine/physics/Layer.h"
 
 #include <glm/glm.hpp>
@@ -13,7 +13,7 @@ namespace Engine {
 class Collider;
 class Joint;
 class RigidBody;
-class Runtime;
+class ModuleHost;
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -26,7 +26,7 @@ struct RaycastHit {
 // objects of each newly touching pair, and queries. Reached by behaviours as GetServices().physics.
 class PhysicsWorld : public EngineModule {
 public:
-    static PhysicsWorld& Install(Runtime& runtime);
+    static PhysicsWorld& Install(ModuleHost& host);
 
     PhysicsWorld();
     ~PhysicsWorld() override;

@@ -1,9 +1,9 @@
 #include "engine/physics/RigidBody.h"
 
 #include "engine/core/Services.h"
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/scene/SceneObject.h"
 
 #include <btBulletDynamicsCommon.h>

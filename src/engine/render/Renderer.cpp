@@ -1,19 +1,18 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/app/Runtime.h"
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/FontAtlas.h"
-#include "engine/render/GlProgram.h"
-#include "engine/render/MeshCache.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/QuadBatch.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/ScreenPainter.h"
-#include "engine/render/Shaders.h"
-#include "engine/render/UiPainting.h"
-#include "engine/render/WorldQuads.h"
+#include "engine/render/detail/GlProgram.h"
+#include "engine/render/detail/MeshCache.h"
+#include "engine/render/detail/QuadBatch.h"
+#include "engine/render/detail/Shaders.h"
+#include "engine/render/detail/WorldQuads.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -49,9 +48,11 @@ glm::vec3 Rgb(const glm::vec4& color) {
 } // namespace
 
 struct Renderer::State {
-    State(Runtime& runtime, glm::ivec2 drawableSize) : runtime(runtime), drawable(drawableSize) {}
+    State(ModuleHost& host, glm::ivec2 drawableSize, ScenePainting paintScene)
+        : host(host), paintScene(std::move(paintScene)), drawable(drawableSize) {}
 
-    Runtime& runtime;
+    ModuleHost& host;
+    ScenePainting paintScene;
     glm::ivec2 drawable;
     ViewportRect viewport;
     ScreenCapture capture;
@@ -139,7 +140,7 @@ void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const 
 
     surfaceQuads.Clear();
     facingQuads.Clear();
-    CollectSurfaceQuads(scene, environment, runtime.GetServices(), surfaceQuads);
+    CollectSurfaceQuads(scene, environment, host.GetServices(), surfaceQuads);
     CollectFacingQuads(scene, camera, facingQuads);
     quadProgram.Use();
     quadProgram.Set("uViewProjection", viewProjection);
@@ -226,10 +227,11 @@ void Renderer::State::DrawQuads(const QuadBatch& batch, bool onSurface) {
 }
 
 void Renderer::State::DrawScreen(const Scene& scene) {
-    const Input* input = runtime.GetServices().input;
+    const Input* input = host.GetServices().input;
     const glm::vec2 screen = input ? input->ScreenSize() : glm::vec2(viewport.size);
     ScreenPainter painter(fonts, screen);
-    PaintUi(scene, painter);
+    if (paintScene)
+        paintScene(scene, painter);
     // A copy: an overlay may add or remove overlays while it paints.
     const auto painting = overlays;
     for (const auto& [id, paint] : painting)
@@ -253,20 +255,20 @@ void Renderer::State::DrawScreen(const Scene& scene) {
     glDepthMask(GL_TRUE);
 }
 
-Renderer::Renderer(Runtime& runtime, glm::ivec2 drawableSize)
-    : _state(std::make_unique<State>(runtime, drawableSize)) {
+Renderer::Renderer(ModuleHost& host, glm::ivec2 drawableSize, ScenePainting paintScene)
+    : _state(std::make_unique<State>(host, drawableSize, std::move(paintScene))) {
     _state->viewport = {{0, 0}, drawableSize};
     _state->CreateBuffers();
     // Straight alpha for colour; the frame's own alpha stays opaque so captures are too.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    Services& services = runtime.GetServices();
+    Services& services = host.GetServices();
     services.renderer = this;
     services.capture = &_state->capture;
 }
 
 Renderer::~Renderer() {
-    Services& services = _state->runtime.GetServices();
+    Services& services = _state->host.GetServices();
     if (services.renderer == this)
         services.renderer = nullptr;
     if (services.capture == &_state->capture)
@@ -320,7 +322,7 @@ FrameImage Renderer::ReadFrame() const {
 
 void Renderer::Draw() {
     State& state = *_state;
-    const Scene& scene = state.runtime.CurrentScene();
+    const Scene& scene = state.host.CurrentScene();
     const Environment* found = scene.FindBehaviour<Environment>();
     const Environment& environment = found ? *found : state.defaultEnvironment;
 

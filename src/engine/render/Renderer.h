@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/EngineModule.h"
+#include "engine/core/EngineModule.h"
 #include "engine/render/FrameImage.h"
 
 #include <functional>
@@ -9,8 +9,12 @@
 
 namespace Engine {
 
-class Runtime;
+class ModuleHost;
+class Scene;
 class ScreenPainter;
+
+// Paints a scene's own flat shapes (its UI widgets) on the screen layer, under the overlays.
+using ScenePainting = std::function<void(const Scene&, ScreenPainter&)>;
 
 // The part of the drawable the game's picture fills (the 9:16 letterbox), pixels from the bottom-left.
 struct ViewportRect {
@@ -25,7 +29,7 @@ struct ViewportRect {
 // engine that owns it must go while the context is still current.
 class Renderer : public EngineModule {
 public:
-    Renderer(Runtime& runtime, glm::ivec2 drawableSize);
+    Renderer(ModuleHost& host, glm::ivec2 drawableSize, ScenePainting paintScene);
     ~Renderer() override;
 
     // The whole drawable (a resized window); the viewport is reset to fill it.

@@ -24,7 +24,7 @@ bool Behaviour::ActiveInScene() const {
 }
 
 void Behaviour::StartRoutine(Routine routine) {
-    GetServices().routines->Start(*this, std::move(routine));
+    GetServices().routines->Start(weak_from_this(), std::move(routine));
 }
 
 } // namespace Engine

@@ -1,7 +1,8 @@
 #include "engine/sdk/LocalAdNetwork.h"
 
-#include "engine/app/Runtime.h"
+#include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -110,8 +111,8 @@ private:
     std::shared_ptr<BannerSlot> _slot;
 };
 
-LocalAdNetwork::LocalAdNetwork(Runtime& runtime, AdSettings settings, uint32_t seed)
-    : _runtime(runtime), _settings(settings),
+LocalAdNetwork::LocalAdNetwork(ModuleHost& host, AdSettings settings, uint32_t seed)
+    : _host(host), _settings(settings),
       _reachability(settings.offline ? Reachability::NotReachable : Reachability::ViaLocalAreaNetwork),
       _random(seed ^ SeedSalt) {}
 
@@ -124,8 +125,8 @@ LocalAdNetwork::~LocalAdNetwork() {
         _showing->slot->network = nullptr;
 }
 
-LocalAdNetwork& LocalAdNetwork::Install(Runtime& runtime) {
-    const EngineSettings& engine = runtime.Settings();
+LocalAdNetwork& LocalAdNetwork::Install(ModuleHost& host) {
+    const EngineSettings& engine = host.Settings();
     AdSettings settings;
     std::error_code error;
     const std::filesystem::path file = engine.assets / "sdk" / "ads.json";
@@ -137,9 +138,9 @@ LocalAdNetwork& LocalAdNetwork::Install(Runtime& runtime) {
     if (engine.offline)
         settings.offline = true;
     auto& network = static_cast<LocalAdNetwork&>(
-        runtime.AddModule(std::make_unique<LocalAdNetwork>(runtime, settings, engine.seed)));
-    runtime.GetServices().ads = &network;
-    runtime.GetServices().network = &network;
+        host.AddModule(std::make_unique<LocalAdNetwork>(host, settings, engine.seed)));
+    host.GetServices().ads = &network;
+    host.GetServices().network = &network;
     return network;
 }
 
@@ -193,7 +194,7 @@ int LocalAdNetwork::VisibleBannerCount() const {
 }
 
 float LocalAdNetwork::StepSeconds() const {
-    const Time* time = _runtime.GetServices().time;
+    const Time* time = _host.GetServices().time;
     return time ? time->UnscaledDeltaTime() : 0.0f;
 }
 
@@ -263,13 +264,13 @@ void LocalAdNetwork::ShowFullScreen(const std::shared_ptr<FullScreenSlot>& slot)
     showing.slot = slot;
     showing.left = slot->rewarded ? _settings.rewardCountdown : _settings.countdown;
     showing.serial = ++_showSerial;
-    if (Time* time = _runtime.GetServices().time) {
+    if (Time* time = _host.GetServices().time) {
         showing.resumePaused = time->Paused();
         time->SetPaused(true);
     }
     const int creative = std::uniform_int_distribution<int>(0, CreativeCount() - 1)(_random);
     const int serial = showing.serial;
-    showing.card = BuildAdCard(_runtime.CurrentScene(), CreativeAt(creative), [this, serial] {
+    showing.card = BuildAdCard(_host.CurrentScene(), CreativeAt(creative), [this, serial] {
         if (_showing && _showing->serial == serial)
             CloseFullScreen();
     });
@@ -322,7 +323,7 @@ void LocalAdNetwork::EndShowing(bool notify) {
     _showing.reset();
     if (SceneObject* root = showing.card.root.Get())
         root->Destroy();
-    if (Time* time = _runtime.GetServices().time)
+    if (Time* time = _host.GetServices().time)
         time->SetPaused(showing.resumePaused);
     if (notify)
         Notify(*showing.slot, Notice::Closed);
@@ -340,12 +341,12 @@ void LocalAdNetwork::UpdateStrip(BannerSlot& slot) {
         return;
     const bool shown = slot.loaded && slot.visible;
     if (shown && !slot.strip.root.IsPresent())
-        slot.strip = BuildBannerStrip(_runtime.CurrentScene(), CreativeAt(slot.creative));
+        slot.strip = BuildBannerStrip(_host.CurrentScene(), CreativeAt(slot.creative));
     SceneObject* root = slot.strip.root.Get();
     if (!root)
         return;
     root->SetActive(shown);
-    const Input* input = _runtime.GetServices().input;
+    const Input* input = _host.GetServices().input;
     const glm::vec2 screen = input ? input->ScreenSize() : Input::DefaultScreenSize;
     const AdSize size = slot.size.OnScreen(static_cast<int>(screen.x));
     PlaceBannerStrip(slot.strip, screen, {size.width, size.height}, slot.position == AdPosition::Top);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/EngineModule.h"
+#include "engine/core/EngineModule.h"
 #include "engine/sdk/AdSettings.h"
 #include "engine/sdk/AdWidgets.h"
 #include "engine/sdk/Ads.h"
@@ -17,7 +17,7 @@
 
 namespace Engine {
 
-class Runtime;
+class ModuleHost;
 class SceneObject;
 
 // The shipped advertising SDK: a local simulation of an ad network behind the AdNetwork interface,
@@ -29,14 +29,14 @@ class SceneObject;
 // directly on the main thread. Publishes Services::ads and Services::network.
 class LocalAdNetwork : public EngineModule, public AdNetwork, public NetworkStatus {
 public:
-    LocalAdNetwork(Runtime& runtime, AdSettings settings, uint32_t seed);
+    LocalAdNetwork(ModuleHost& host, AdSettings settings, uint32_t seed);
     ~LocalAdNetwork() override;
     LocalAdNetwork(const LocalAdNetwork&) = delete;
     LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
 
     // Adds the module with the run's settings: the defaults, then assets/sdk/ads.json when there is
     // one, then EngineSettings::adsOptions and EngineSettings::offline.
-    static LocalAdNetwork& Install(Runtime& runtime);
+    static LocalAdNetwork& Install(ModuleHost& host);
 
     // Changes apply to loads and shows from now on.
     AdSettings& Settings() { return _settings; }
@@ -99,7 +99,7 @@ private:
 
     void Prune();
 
-    Runtime& _runtime;
+    ModuleHost& _host;
     AdSettings _settings;
     Reachability _reachability;
     std::mt19937 _random;

@@ -1,7 +1,8 @@
 #include "engine/sdk/LocalAttribution.h"
 
-#include "engine/app/Runtime.h"
+#include "engine/core/EngineSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 
 #include <fstream>
@@ -9,14 +10,14 @@
 
 namespace Engine {
 
-LocalAttribution::LocalAttribution(Runtime& runtime, std::filesystem::path logFile)
-    : _runtime(runtime), _logFile(std::move(logFile)) {}
+LocalAttribution::LocalAttribution(ModuleHost& host, std::filesystem::path logFile)
+    : _host(host), _logFile(std::move(logFile)) {}
 
-LocalAttribution& LocalAttribution::Install(Runtime& runtime) {
-    const std::filesystem::path prefs = runtime.Settings().prefsFile;
-    auto& attribution = static_cast<LocalAttribution&>(runtime.AddModule(
-        std::make_unique<LocalAttribution>(runtime, prefs.parent_path() / "attribution.jsonl")));
-    runtime.GetServices().attribution = &attribution;
+LocalAttribution& LocalAttribution::Install(ModuleHost& host) {
+    const std::filesystem::path prefs = host.Settings().prefsFile;
+    auto& attribution = static_cast<LocalAttribution&>(
+        host.AddModule(std::make_unique<LocalAttribution>(host, prefs.parent_path() / "attribution.jsonl")));
+    host.GetServices().attribution = &attribution;
     return attribution;
 }
 
@@ -43,7 +44,7 @@ void LocalAttribution::LateFrame(float) {
 }
 
 void LocalAttribution::Append(const std::string& event) {
-    const Time* time = _runtime.GetServices().time;
+    const Time* time = _host.GetServices().time;
     nlohmann::json line = {{"event", event}, {"frame", time ? time->Frame() : 0}};
     std::lock_guard<std::mutex> lock(_fileMutex);
     std::error_code error;

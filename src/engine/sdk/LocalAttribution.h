@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/EngineModule.h"
+#include "engine/core/EngineModule.h"
 #include "engine/sdk/Ads.h"
 #include "engine/sdk/NotificationThread.h"
 
@@ -13,16 +13,16 @@
 
 namespace Engine {
 
-class Runtime;
+class ModuleHost;
 
 // The shipped attribution SDK: start-up and app-activation reports appended, one JSON object per line,
 // to a log in the user's data folder. Initialisation completes in the next effects stage and calls its
 // completion callbacks on a worker thread. Publishes Services::attribution.
 class LocalAttribution : public EngineModule, public Attribution {
 public:
-    LocalAttribution(Runtime& runtime, std::filesystem::path logFile);
+    LocalAttribution(ModuleHost& host, std::filesystem::path logFile);
     // Adds the module writing to attribution.jsonl next to the preferences file.
-    static LocalAttribution& Install(Runtime& runtime);
+    static LocalAttribution& Install(ModuleHost& host);
 
     bool IsInitialized() const override { return _initialized; }
     void Initialize(std::function<void()> onComplete) override;
@@ -35,7 +35,7 @@ public:
 private:
     void Append(const std::string& event);
 
-    Runtime& _runtime;
+    ModuleHost& _host;
     std::filesystem::path _logFile;
     std::atomic<bool> _initialized{false};
     bool _initializing = false;

@@ -1,6 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/app/Runtime.h"
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -75,18 +75,18 @@ template <class Deliver> void DeliverTo(SceneObject& object, Deliver&& deliver) 
 
 } // namespace
 
-UiSystem::UiSystem(Runtime& runtime) : _runtime(runtime) {
-    _runtime.GetServices().ui = this;
+UiSystem::UiSystem(ModuleHost& host) : _host(host) {
+    _host.GetServices().ui = this;
 }
 
 UiSystem::~UiSystem() {
-    if (_runtime.GetServices().ui == this)
-        _runtime.GetServices().ui = nullptr;
+    if (_host.GetServices().ui == this)
+        _host.GetServices().ui = nullptr;
 }
 
 std::vector<Graphic*> UiSystem::DrawList() const {
     std::vector<Graphic*> graphics;
-    for (SceneObject* object : UiObjects(_runtime.CurrentScene()))
+    for (SceneObject* object : UiObjects(_host.CurrentScene()))
         for (const auto& behaviour : object->Behaviours())
             if (auto* graphic = dynamic_cast<Graphic*>(behaviour.get()); graphic && !behaviour->IsRemoved())
                 graphics.push_back(graphic);
@@ -94,7 +94,7 @@ std::vector<Graphic*> UiSystem::DrawList() const {
 }
 
 SceneObject* UiSystem::HitTest(glm::vec2 point) const {
-    const std::vector<SceneObject*> objects = UiObjects(_runtime.CurrentScene());
+    const std::vector<SceneObject*> objects = UiObjects(_host.CurrentScene());
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if (IsRaycastTarget(**it) && Contains(ScreenRectOf(**it), point))
             return *it;
@@ -114,7 +114,7 @@ SceneObject* UiSystem::ControlOf(SceneObject* hit) {
 }
 
 void UiSystem::ReadInput() {
-    const Input* input = _runtime.GetServices().input;
+    const Input* input = _host.GetServices().input;
     if (!input) {
         _overUi = false;
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/EngineModule.h"
+#include "engine/core/EngineModule.h"
 #include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>
@@ -9,7 +9,7 @@
 namespace Engine {
 
 class Graphic;
-class Runtime;
+class ModuleHost;
 class SceneObject;
 
 // The UI event system. In the input stage, after Input, it hit-tests the pointer against the active
@@ -18,7 +18,7 @@ class SceneObject;
 // carries a PointerHandler. Publishes Services::ui.
 class UiSystem : public EngineModule {
 public:
-    explicit UiSystem(Runtime& runtime);
+    explicit UiSystem(ModuleHost& host);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -44,7 +44,7 @@ private:
     void Press(glm::vec2 point);
     void Release(glm::vec2 point);
 
-    Runtime& _runtime;
+    ModuleHost& _host;
     Ref<SceneObject> _hovered;
     Ref<SceneObject> _pressed;
     bool _overUi = false;

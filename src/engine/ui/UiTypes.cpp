@@ -6,8 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiFieldCodecs.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/detail/UiFieldCodecs.h"
 
 namespace Engine {
 

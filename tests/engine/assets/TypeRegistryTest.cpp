@@ -1,4 +1,4 @@
-#include "engine/assets/FileLoadContext.h"
+#include "engine/assets/detail/FileLoadContext.h"
 
 #include "AssetTestTypes.h"
 

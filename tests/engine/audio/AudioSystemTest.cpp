@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/detail/NullAudioBackend.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneNode.h"
 #include "support/EngineFixture.h"

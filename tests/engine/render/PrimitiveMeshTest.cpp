@@ -1,4 +1,4 @@
-#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/detail/PrimitiveMesh.h"
 
 #include <gtest/gtest.h>
 #include <limits>

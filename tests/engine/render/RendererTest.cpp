@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "OffscreenContext.h"
+#include "engine/app/EngineModules.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -46,8 +47,7 @@ protected:
             GTEST_SKIP() << "no GL context: " << context->Error();
         engine = std::make_unique<Testing::EngineFixture>();
         engine->Services().input->SetScreenSize(Screen);
-        renderer = &static_cast<Engine::Renderer&>(
-            engine->GetEngine().AddModule(std::make_unique<Engine::Renderer>(engine->GetEngine(), Screen)));
+        renderer = &Engine::AddRenderer(engine->GetEngine(), Screen);
         SceneObject& eye = Scene().CreateObject("Camera");
         eye.Node().SetLocalPosition({0, 1.6f, 0});
         camera = &eye.AddBehaviour<Engine::Camera>();

@@ -1,6 +1,6 @@
-#include "engine/render/MeshCache.h"
+#include "engine/render/detail/MeshCache.h"
 
-#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/detail/PrimitiveMesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/detail/PhysicsQueries.h"
 
 #include "engine/math/Math.h"
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/detail/BulletConvert.h"
 
 #include <algorithm>
 #include <btBulletCollisionCommon.h>

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorLoader.h"
+#include "engine/anim/detail/AnimatorLoader.h"
 
 #include "engine/anim/AnimationController.h"
 #include "engine/assets/AssetDatabase.h"

@@ -1,7 +1,7 @@
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/detail/ContactTracker.h"
 
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 
 #include <glm/glm.hpp>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsCodecs.h"
+#include "engine/physics/detail/PhysicsCodecs.h"
 
 #include <string>
 

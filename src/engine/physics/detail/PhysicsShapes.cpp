@@ -1,6 +1,6 @@
-#include "engine/physics/PhysicsShapes.h"
+#include "engine/physics/detail/PhysicsShapes.h"
 
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/detail/BulletConvert.h"
 
 #include <algorithm>
 #include <btBulletCollisionCommon.h>

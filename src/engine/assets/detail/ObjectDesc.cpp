@@ -1,10 +1,10 @@
-#include "engine/assets/ObjectDesc.h"
+#include "engine/assets/detail/ObjectDesc.h"
 
 #include "engine/assets/FieldCodec.h"
-#include "engine/assets/FileLoadContext.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/assets/detail/FileLoadContext.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/detail/OpenAlBackend.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 namespace Engine {
+
+class Scene;
+struct EngineSettings;
+struct Services;
 
 // One engine subsystem's share of the frame. The frame loop calls each stage of every module in the
 // order the modules were added.
@@ -20,6 +26,21 @@ public:
     virtual void Draw() {}
     // Before the current scene's objects are all removed (a scene load or shutdown).
     virtual void SceneUnloading() {}
+};
+
+// What a module receives from the running game: its services (the clock among them), the current
+// scene, the run's settings, and the frame order to join. A module keeps the host, never the scene
+// itself, because a scene load replaces the current scene.
+class ModuleHost {
+public:
+    virtual Services& GetServices() = 0;
+    virtual Scene& CurrentScene() = 0;
+    virtual const EngineSettings& Settings() const = 0;
+    // Modules are owned by the host and run in the order added.
+    virtual EngineModule& AddModule(std::unique_ptr<EngineModule> module) = 0;
+
+protected:
+    ~ModuleHost() = default;
 };
 
 } // namespace Engine

@@ -1,9 +1,9 @@
-#include "engine/assets/ObjectBuilder.h"
+#include "engine/assets/detail/ObjectBuilder.h"
 
-#include "engine/assets/FileLoadContext.h"
-#include "engine/assets/ObjectDesc.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/assets/detail/FileLoadContext.h"
+#include "engine/assets/detail/ObjectDesc.h"
 #include "engine/scene/Scene.h"
 
 #include <set>

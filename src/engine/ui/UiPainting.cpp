@@ -1,4 +1,4 @@
-#include "engine/render/UiPainting.h"
+#include "engine/ui/UiPainting.h"
 
 #include "engine/render/ScreenPainter.h"
 #include "engine/scene/Scene.h"

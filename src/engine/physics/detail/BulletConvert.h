@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,4 +1,4 @@
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/detail/NullAudioBackend.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Time.h"

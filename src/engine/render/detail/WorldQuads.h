@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/QuadBatch.h"
+#include "engine/render/detail/QuadBatch.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/GlApi.h"
+#include "engine/render/detail/GlApi.h"
 
 #include <glm/glm.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimationPose.h"
+#include "engine/anim/detail/AnimationPose.h"
 
 #include "engine/anim/Animatable.h"
 #include "engine/core/Log.h"

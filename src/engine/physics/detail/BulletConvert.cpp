@@ -1,4 +1,4 @@
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/detail/BulletConvert.h"
 
 #include <LinearMath/btTransform.h>
 

@@ -1,6 +1,6 @@
-#include "engine/physics/JointConstraints.h"
+#include "engine/physics/detail/JointConstraints.h"
 
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/detail/BulletConvert.h"
 #include "engine/scene/SceneNode.h"
 
 #include <btBulletDynamicsCommon.h>

@@ -1,4 +1,4 @@
-#include "engine/render/WorldQuads.h"
+#include "engine/render/detail/WorldQuads.h"
 
 #include "engine/core/Services.h"
 #include "engine/particles/ParticleSystem.h"

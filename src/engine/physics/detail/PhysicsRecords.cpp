@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 
 #include "engine/scene/SceneObject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/GlApi.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/detail/GlApi.h"
 
 #include <glm/glm.hpp>
 #include <map>
