@@ -30,7 +30,8 @@ BusyLevel::BusyLevel() {
             {-15.0f + static_cast<float>(i % 10) * 3.0f, 0.0f, 25.0f + static_cast<float>(i / 10) * 4.0f},
             i % 3 == 0);
     for (int i = 0; i < 40; ++i)
-        game.AddProp<Prairie::CrateView>({-20.0f + static_cast<float>(i), 0.5f, 60.0f});
+        game.AddProp<Prairie::PropView<Prairie::PropKindNamed("Crate")>>(
+            {-20.0f + static_cast<float>(i), 0.5f, 60.0f});
     // Effect 5 is never requested by the game; here it is an effect without particles, gone in the
     // run that makes it, so pipeline-only runs do not pile effects up.
     game.Config().EffectPrefabs[5] = std::make_shared<Engine::Template>(

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "combat/PropViews.h"
 #include "core/EffectType.h"
 #include "core/Events.h"
+#include "core/PropKinds.h"
 #include "ecs/Inputs.h"
 #include "ecs/World.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Prairie {
 
-// Counts bullet hits on one kind of prop: a hit effect at the contact for the first two hits, and on
-// the hit that brings the count above 2 a destruction effect at the prop and the prop's removal.
-template <class View, class Component, int HitEffect> class BulletHitPropSystem {
+// Counts bullet hits on one kind of prop: the kind's hit effect at the contact for the first two
+// hits, and on the hit that brings the count above 2 a destruction effect at the prop and the prop's
+// removal. The pipeline runs one for each kind in PropKinds.
+template <size_t Kind> class BulletHitPropSystem {
 public:
+    using View = PropView<Kind>;
+    using Component = PropDamage<Kind>;
+
     static constexpr int BreakingCount = 2;
 
     explicit BulletHitPropSystem(Ecs::Inputs& inputs)
@@ -38,7 +44,7 @@ public:
                 marker.pos = view->Node().Position();
                 view->Object().Destroy();
             } else {
-                marker.type = HitEffect;
+                marker.type = PropKinds[Kind].hitEffect;
                 // A contact record without points is treated as a contact at the bullet.
                 marker.pos = !hit.Collider.points.empty() ? hit.Collider.points[0].point
                              : bullet                     ? bullet->Node().Position()

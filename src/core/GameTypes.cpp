@@ -84,15 +84,8 @@ void RegisterViews(Engine::TypeRegistry& types) {
         .Field("emotionSmile", &HostageView::emotionSmile)
         .Field("emotionCry", &HostageView::emotionCry);
     types.Behaviour<ExplosivesView>("ExplosivesView").Field("range", &ExplosivesView::range);
-    types.Behaviour<BarrelView>("BarrelView");
-    types.Behaviour<CactusView>("CactusView");
-    types.Behaviour<CartView>("CartView");
-    types.Behaviour<CartWheelView>("CartWheelView");
-    types.Behaviour<CoffinView>("CoffinView");
-    types.Behaviour<CrateView>("CrateView");
-    types.Behaviour<FenceView>("FenceView");
-    types.Behaviour<MessageBoardView>("MessageBoardView");
-    types.Behaviour<RoadSignView>("RoadSignView");
+    ForEachPropKind(
+        [&]<size_t Kind>() { types.Behaviour<PropView<Kind>>(std::string(PropKinds[Kind].name) + "View"); });
     types.Behaviour<BonusView>("BonusView");
     types.Behaviour<BulletView>("BulletView").Field("impactSounds", &BulletView::impactSounds);
     types.Behaviour<SurfaceSound>("SurfaceSound").Field("impacts", &SurfaceSound::impacts);

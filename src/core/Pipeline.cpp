@@ -3,11 +3,12 @@
 #include "bonus/ActivateBonusSystem.h"
 #include "bonus/RemoveBonusSystem.h"
 #include "combat/BulletHitExplosivesSystem.h"
+#include "combat/BulletHitPropSystem.h"
 #include "combat/DetonateExplosivesSystem.h"
 #include "combat/ExplosionSystem.h"
-#include "combat/PropHitSystems.h"
 #include "combat/ShootingSystem.h"
 #include "core/Events.h"
+#include "core/PropKinds.h"
 #include "ecs/SystemPipeline.h"
 #include "enemies/BulletHitEnemySystem.h"
 #include "enemies/EnemyGetUpSystem.h"
@@ -27,6 +28,8 @@
 #include "level/ProcessInputSystem.h"
 #include "level/SpawnPlayerSystem.h"
 
+#include <string>
+
 namespace Prairie {
 
 void AddGameSystems(Ecs::SystemPipeline& pipeline) {
@@ -39,15 +42,10 @@ void AddGameSystems(Ecs::SystemPipeline& pipeline) {
     pipeline.AddSystem<BulletHitExplosivesSystem>();
     pipeline.AddSystem<DetonateExplosivesSystem>();
     pipeline.AddSystem<ExplosionSystem>();
-    pipeline.AddSystem<BulletHitCrateSystem>();
-    pipeline.AddSystem<BulletHitBarrelSystem>();
-    pipeline.AddSystem<BulletHitCartWheelSystem>();
-    pipeline.AddSystem<BulletHitCartSystem>();
-    pipeline.AddSystem<BulletHitCoffinSystem>();
-    pipeline.AddSystem<BulletHitFenceSystem>();
-    pipeline.AddSystem<BulletHitMessageBoardSystem>();
-    pipeline.AddSystem<BulletHitRoadSignSystem>();
-    pipeline.AddSystem<BulletHitCactusSystem>();
+    ForEachPropKind([&]<size_t Kind>() {
+        pipeline.AddNamedSystem<BulletHitPropSystem<Kind>>("BulletHit" + std::string(PropKinds[Kind].name) +
+                                                           "System");
+    });
     pipeline.AddSystem<ActivateBonusSystem>();
     pipeline.AddSystem<EnemyKillSystem>();
     pipeline.AddSystem<EnemyGetUpSystem>();
@@ -72,51 +70,6 @@ void AddEventClears(Ecs::SystemPipeline& pipeline) {
     pipeline.AddEventClear<PlayerDamage>();
     pipeline.AddEventClear<MeleeEnemyAttackEvt>();
     pipeline.AddEventClear<EarnedBonusEvt>();
-}
-
-const std::vector<std::string>& PipelineOrder() {
-    static const std::vector<std::string> order = {
-        "SpawnPlayerSystem",
-        "InitLevelSystem",
-        "PlayerInputSystem",
-        "ProcessInputSystem",
-        "ShootingSystem",
-        "BulletHitEnemySystem",
-        "BulletHitExplosivesSystem",
-        "DetonateExplosivesSystem",
-        "ExplosionSystem",
-        "BulletHitCrateSystem",
-        "BulletHitBarrelSystem",
-        "BulletHitCartWheelSystem",
-        "BulletHitCartSystem",
-        "BulletHitCoffinSystem",
-        "BulletHitFenceSystem",
-        "BulletHitMessageBoardSystem",
-        "BulletHitRoadSignSystem",
-        "BulletHitCactusSystem",
-        "ActivateBonusSystem",
-        "EnemyKillSystem",
-        "EnemyGetUpSystem",
-        "UpdateDamageSystem",
-        "EnemyMoveSystem",
-        "MeleeEnemyAttackSystem",
-        "UpdateEnemiesSystem",
-        "LevelProgressSystem",
-        "HostageRescueSystem",
-        "EnemyShootingSystem",
-        "PlayerDamageSystem",
-        "RemoveBonusSystem",
-        "SpawnVfxSystem",
-        "VfxCleanupSystem",
-        "clear InputEvent",
-        "clear BulletHitEvent",
-        "clear VfxMarker",
-        "clear Rescue",
-        "clear PlayerDamage",
-        "clear MeleeEnemyAttackEvt",
-        "clear EarnedBonusEvt",
-    };
-    return order;
 }
 
 } // namespace Prairie

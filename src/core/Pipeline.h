@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace Ecs {
 class SystemPipeline;
 }
@@ -13,7 +10,5 @@ namespace Prairie {
 void AddGameSystems(Ecs::SystemPipeline& pipeline);
 // Adds the seven event clears, after every system.
 void AddEventClears(Ecs::SystemPipeline& pipeline);
-// The full order of steps the game's pipeline follows, systems then clears.
-const std::vector<std::string>& PipelineOrder();
 
 } // namespace Prairie

@@ -37,6 +37,8 @@ public:
     SystemPipeline& operator=(const SystemPipeline&) = delete;
 
     template <class T, class... Args> void AddSystem(Args&&... args);
+    // A system step named `name` in place of its class name: one template that serves several kinds.
+    template <class T, class... Args> void AddNamedSystem(std::string name, Args&&... args);
     // A step that removes every T at this point of each run.
     template <class T> void AddEventClear();
     // Makes the service an input of the systems that take exactly an S.
@@ -103,10 +105,14 @@ private:
 };
 
 template <class T, class... Args> void SystemPipeline::AddSystem(Args&&... args) {
+    AddNamedSystem<T>(ShortTypeName(TypeName<T>()), std::forward<Args>(args)...);
+}
+
+template <class T, class... Args> void SystemPipeline::AddNamedSystem(std::string name, Args&&... args) {
     static_assert(InitSystem<T> || RunSystem<T>, "a system has Init(), Run() or both");
     CheckBuilding("AddSystem");
     StepEntry entry;
-    entry.name = ShortTypeName(TypeName<T>());
+    entry.name = std::move(name);
     entry.inits = InitSystem<T>;
     entry.runs = RunSystem<T>;
     entry.build = [arguments = std::make_tuple(std::forward<Args>(args)...)](Inputs& inputs) mutable {

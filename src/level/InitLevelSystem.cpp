@@ -6,7 +6,7 @@
 #include "core/Components.h"
 #include "core/Extensions.h"
 #include "core/LevelData.h"
-#include "core/PropComponents.h"
+#include "core/PropKinds.h"
 #include "enemies/EnemyView.h"
 #include "enemies/HostageView.h"
 #include "engine/anim/AnimationController.h"
@@ -72,21 +72,13 @@ void InitLevelSystem::Init() {
         _world.GetOrAdd<Explosives>(entity).view = view;
         view->Init(entity);
     }
-    RegisterProps<CrateView, Crate>();
-    RegisterProps<BarrelView, Barrel>();
-    RegisterProps<CartView, Cart>();
-    RegisterProps<CartWheelView, CartWheel>();
-    RegisterProps<CoffinView, Coffin>();
-    RegisterProps<FenceView, Fence>();
-    RegisterProps<MessageBoardView, MessageBoard>();
-    RegisterProps<RoadSignView, RoadSign>();
-    RegisterProps<CactusView, Cactus>();
+    ForEachPropKind([this]<size_t Kind>() { RegisterProps<Kind>(); });
 }
 
-template <class View, class Component> void InitLevelSystem::RegisterProps() {
-    for (View* view : _levelData.Object().GetBehavioursInChildren<View>()) {
+template <size_t Kind> void InitLevelSystem::RegisterProps() {
+    for (PropView<Kind>* view : _levelData.Object().GetBehavioursInChildren<PropView<Kind>>()) {
         const Ecs::Entity entity = _world.CreateEntity();
-        _world.GetOrAdd<Component>(entity);
+        _world.GetOrAdd<PropDamage<Kind>>(entity);
         view->Init(entity);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "ecs/Inputs.h"
 
+#include <cstddef>
+
 namespace Engine {
 struct Services;
 }
@@ -18,7 +20,7 @@ public:
     void Init();
 
 private:
-    template <class View, class Component> void RegisterProps();
+    template <size_t Kind> void RegisterProps();
 
     Ecs::World& _world;
     LevelData& _levelData;

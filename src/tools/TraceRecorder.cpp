@@ -8,7 +8,7 @@
 #include "core/Events.h"
 #include "core/GameState.h"
 #include "core/PlayerView.h"
-#include "core/PropComponents.h"
+#include "core/PropKinds.h"
 #include "ecs/SystemPipeline.h"
 #include "ecs/World.h"
 #include "enemies/EnemyKillSystem.h"
@@ -24,54 +24,44 @@
 #include "ui/GameUI.h"
 #include "ui/UIPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 namespace Prairie {
 
 namespace {
-// The step after which every system has run and no event has been cleared yet.
-constexpr int LastSystemPosition = 32;
-
 struct Prop {
     Ecs::Entity entity;
     std::string kind;
     Engine::Ref<Engine::SceneObject> object;
+    int (*damageOf)(Ecs::World&, Ecs::Entity) = nullptr;
     int damage = 0;
     bool destroyed = false;
 };
 
-template <class View, class Component>
-void CollectProps(Engine::Scene& scene, Ecs::World& world, const std::string& kind,
-                  std::vector<Prop>& props) {
-    for (View* view : scene.FindBehaviours<View>(true))
-        if (view->Entity().IsAlive() && view->Entity().Owner() == &world)
-            props.push_back({view->Entity(), kind, &view->Object(), 0, false});
+template <size_t Kind> int DamageOf(Ecs::World& world, Ecs::Entity entity) {
+    return world.Has<PropDamage<Kind>>(entity) ? world.GetOrAdd<PropDamage<Kind>>(entity).damage : 0;
 }
 
-template <class Component> int DamageOf(Ecs::World& world, Ecs::Entity entity) {
-    return world.Has<Component>(entity) ? world.GetOrAdd<Component>(entity).damage : 0;
+// Every prop of the level, kind by kind in list order.
+std::vector<Prop> CollectProps(Engine::Scene& scene, Ecs::World& world) {
+    std::vector<Prop> props;
+    ForEachPropKind([&]<size_t Kind>() {
+        for (PropView<Kind>* view : scene.FindBehaviours<PropView<Kind>>(true))
+            if (view->Entity().IsAlive() && view->Entity().Owner() == &world)
+                props.push_back({view->Entity(), std::string(PropKinds[Kind].traceName), &view->Object(),
+                                 &DamageOf<Kind>, 0, false});
+    });
+    return props;
 }
 
-int PropDamage(Ecs::World& world, const Prop& prop) {
-    const Ecs::Entity e = prop.entity;
-    if (prop.kind == "crate")
-        return DamageOf<Crate>(world, e);
-    if (prop.kind == "barrel")
-        return DamageOf<Barrel>(world, e);
-    if (prop.kind == "cart wheel")
-        return DamageOf<CartWheel>(world, e);
-    if (prop.kind == "cart")
-        return DamageOf<Cart>(world, e);
-    if (prop.kind == "coffin")
-        return DamageOf<Coffin>(world, e);
-    if (prop.kind == "fence")
-        return DamageOf<Fence>(world, e);
-    if (prop.kind == "message board")
-        return DamageOf<MessageBoard>(world, e);
-    if (prop.kind == "road sign")
-        return DamageOf<RoadSign>(world, e);
-    return DamageOf<Cactus>(world, e);
+// The step after which every system has run and no event has been cleared yet: the first clear.
+int PositionAfterSystems(const Ecs::SystemPipeline& pipeline) {
+    const std::vector<std::string> steps = pipeline.StepNames();
+    const auto firstClear = std::find_if(steps.begin(), steps.end(),
+                                         [](const std::string& step) { return step.starts_with("clear "); });
+    return static_cast<int>(firstClear - steps.begin());
 }
 
 nlohmann::json Vec(const glm::vec3& v) {
@@ -84,6 +74,7 @@ struct TraceRecorder::Observed {
     Ecs::World* world = nullptr;
     std::map<int32_t, EnemyState> enemies;
     std::vector<Prop> props;
+    int afterSystems = 0;
     int health = 0;
     int waypoint = 0;
     bool moving = true;
@@ -144,23 +135,15 @@ void TraceRecorder::Attach(Engine::Runtime& runtime, EcsStartup& startup) {
     o = Observed{};
     o.world = startup.World();
     o.serial = GameState::CurrentLevelSerial(*runtime.GetServices().prefs);
-    Engine::Scene& scene = runtime.CurrentScene();
-    CollectProps<CrateView, Crate>(scene, *o.world, "crate", o.props);
-    CollectProps<BarrelView, Barrel>(scene, *o.world, "barrel", o.props);
-    CollectProps<CartWheelView, CartWheel>(scene, *o.world, "cart wheel", o.props);
-    CollectProps<CartView, Cart>(scene, *o.world, "cart", o.props);
-    CollectProps<CoffinView, Coffin>(scene, *o.world, "coffin", o.props);
-    CollectProps<FenceView, Fence>(scene, *o.world, "fence", o.props);
-    CollectProps<MessageBoardView, MessageBoard>(scene, *o.world, "message board", o.props);
-    CollectProps<RoadSignView, RoadSign>(scene, *o.world, "road sign", o.props);
-    CollectProps<CactusView, Cactus>(scene, *o.world, "cactus", o.props);
+    o.props = CollectProps(runtime.CurrentScene(), *o.world);
+    o.afterSystems = PositionAfterSystems(*startup.Pipeline());
     startup.Pipeline()->Observe([this](int position) { Observe(position); });
 }
 
 void TraceRecorder::Observe(int position) {
     if (position == 0)
         BeforeRun();
-    else if (position == LastSystemPosition)
+    else if (position == _observed->afterSystems)
         AfterSystems();
 }
 
@@ -184,7 +167,7 @@ void TraceRecorder::BeforeRun() {
     if (const EcsStartup* startup = _startup.Get(); startup && startup->State())
         o.started = startup->State()->GameStarted();
     for (Prop& prop : o.props)
-        prop.damage = PropDamage(world, prop);
+        prop.damage = prop.damageOf(world, prop.entity);
 }
 
 void TraceRecorder::AfterSystems() {
@@ -261,7 +244,7 @@ void TraceRecorder::AfterSystems() {
     for (Prop& prop : o.props) {
         if (prop.destroyed)
             continue;
-        const int damage = PropDamage(world, prop);
+        const int damage = prop.damageOf(world, prop.entity);
         if (damage > prop.damage)
             Write("prop hit", {{"prop", NameOf(prop.object.Get())}, {"kind", prop.kind}, {"hits", damage}});
         if (const Engine::SceneObject* object = prop.object.Get(); !object || object->IsMarkedForRemoval()) {

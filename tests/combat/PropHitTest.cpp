@@ -1,6 +1,6 @@
 #include "combat/NewEffects.h"
 #include "combat/PropViews.h"
-#include "core/PropComponents.h"
+#include "core/PropKinds.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "support/game/GameFixture.h"
@@ -12,6 +12,14 @@ namespace {
 using Engine::SceneObject;
 using Testing::GameFixture;
 using namespace Prairie;
+using BarrelView = PropView<PropKindNamed("Barrel")>;
+using Barrel = PropDamage<PropKindNamed("Barrel")>;
+using CrateView = PropView<PropKindNamed("Crate")>;
+using Crate = PropDamage<PropKindNamed("Crate")>;
+using CartView = PropView<PropKindNamed("Cart")>;
+using Cart = PropDamage<PropKindNamed("Cart")>;
+using CartWheelView = PropView<PropKindNamed("CartWheel")>;
+using CartWheel = PropDamage<PropKindNamed("CartWheel")>;
 
 void StartStanding(GameFixture& game) {
     game.AddWaypoint({0, 0, 50}, 0.0f, 0.0f);
@@ -53,15 +61,12 @@ template <class View, class Component> void ExpectBreaksOnTheThirdHit(int hitEff
 }
 
 TEST(PropHit, EveryKindShowsItsHitEffectTwiceAndBreaksOnTheThirdHit) {
-    ExpectBreaksOnTheThirdHit<CrateView, Crate>(2);
-    ExpectBreaksOnTheThirdHit<BarrelView, Barrel>(2);
-    ExpectBreaksOnTheThirdHit<CartWheelView, CartWheel>(2);
-    ExpectBreaksOnTheThirdHit<CartView, Cart>(2);
-    ExpectBreaksOnTheThirdHit<CoffinView, Coffin>(2);
-    ExpectBreaksOnTheThirdHit<FenceView, Fence>(2);
-    ExpectBreaksOnTheThirdHit<MessageBoardView, MessageBoard>(2);
-    ExpectBreaksOnTheThirdHit<RoadSignView, RoadSign>(2);
-    ExpectBreaksOnTheThirdHit<CactusView, Cactus>(3);
+    ForEachPropKind([]<size_t Kind>() {
+        // The cactus alone shows its own hit effect.
+        const bool cactus = PropKinds[Kind].name == "Cactus";
+        ExpectBreaksOnTheThirdHit<PropView<Kind>, PropDamage<Kind>>(cactus ? EffectType::CactusHit
+                                                                           : EffectType::PropHit);
+    });
 }
 
 TEST(PropHit, TwoBulletsOnATwiceHitBarrelInOneFrameBreakItTwice) {

@@ -3,7 +3,7 @@
 #include "core/EcsStartup.h"
 #include "core/Events.h"
 #include "core/PlayerView.h"
-#include "core/PropComponents.h"
+#include "core/PropKinds.h"
 #include "ecs/SystemPipeline.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/math/Math.h"
@@ -97,7 +97,7 @@ TEST(Shooting, OnlyTheMuzzlesOfTheShownArmsFire) {
 
 TEST(Shooting, ATappedVolleyFliesAlongTheRayAndReportsItsContact) {
     GameFixture game;
-    SceneObject& box = game.AddProp<CrateView>({0, 1.5f, 10}, glm::vec3(2.0f));
+    SceneObject& box = game.AddProp<PropView<PropKindNamed("Crate")>>({0, 1.5f, 10}, glm::vec3(2.0f));
     StartStanding(game);
     // The contacts reported by the physics, as the pipeline finds them at the start of each run.
     std::vector<std::pair<const SceneObject*, const SceneObject*>> contacts;
@@ -131,7 +131,11 @@ TEST(Shooting, ATappedVolleyFliesAlongTheRayAndReportsItsContact) {
     EXPECT_FALSE(flying.IsPresent());
     EXPECT_EQ(contacts,
               (std::vector<std::pair<const SceneObject*, const SceneObject*>>{{bulletObject, &box}}));
-    EXPECT_EQ(game.World().GetOrAdd<Crate>(box.GetBehaviour<CrateView>()->Entity()).damage, 1);
+    EXPECT_EQ(game.World()
+                  .GetOrAdd<PropDamage<PropKindNamed("Crate")>>(
+                      box.GetBehaviour<PropView<PropKindNamed("Crate")>>()->Entity())
+                  .damage,
+              1);
     for (const GameFixture::Effect& effect : game.Effects()) {
         if (effect.type == 2) {
             EXPECT_NEAR(effect.position.z, 9.0f, 0.05f); // the prop hit at the contact point

@@ -39,7 +39,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -281,21 +283,23 @@ template <class View> bool RootCarries(Engine::SceneObject& object) {
 
 TEST(ShippedContent, PropsCarryTheirViewAndColliderOnTheRoot) {
     struct Case {
-        const char* file;
+        std::string file;
         bool (*hasView)(Engine::SceneObject&);
     };
-    const Case cases[] = {
-        {"templates/crate.json", RootCarries<CrateView>},
-        {"templates/barrel.json", RootCarries<BarrelView>},
-        {"templates/cart.json", RootCarries<CartView>},
-        {"templates/cart_wheel.json", RootCarries<CartWheelView>},
-        {"templates/coffin.json", RootCarries<CoffinView>},
-        {"templates/fence.json", RootCarries<FenceView>},
-        {"templates/message_board.json", RootCarries<MessageBoardView>},
-        {"templates/road_sign.json", RootCarries<RoadSignView>},
-        {"templates/cactus.json", RootCarries<CactusView>},
-        {"templates/explosive.json", RootCarries<ExplosivesView>},
+    // Each prop kind's template, by kind; a kind without one here fails below.
+    const std::map<std::string_view, std::string> templates = {
+        {"Crate", "templates/crate.json"},        {"Barrel", "templates/barrel.json"},
+        {"Cart", "templates/cart.json"},          {"CartWheel", "templates/cart_wheel.json"},
+        {"Coffin", "templates/coffin.json"},      {"Fence", "templates/fence.json"},
+        {"RoadSign", "templates/road_sign.json"}, {"MessageBoard", "templates/message_board.json"},
+        {"Cactus", "templates/cactus.json"},
     };
+    std::vector<Case> cases = {{"templates/explosive.json", RootCarries<ExplosivesView>}};
+    ForEachPropKind([&]<size_t Kind>() {
+        const auto found = templates.find(PropKinds[Kind].name);
+        ASSERT_NE(found, templates.end()) << PropKinds[Kind].name << " has no template";
+        cases.push_back({found->second, RootCarries<PropView<Kind>>});
+    });
     for (const Case& c : cases) {
         ShippedGame game;
         Engine::SceneObject* prop = game.Place(c.file);
@@ -432,23 +436,18 @@ TEST(ShippedContent, EveryPropKindIsUsedInSomeLevel) {
     ShippedGame game;
     std::shared_ptr<GameConfig> config = game.Config();
     ASSERT_NE(config, nullptr);
-    int kinds[10] = {};
+    std::vector<int> kinds(PropKinds.size() + 1, 0); // the prop kinds, then explosives
     for (const auto& level : config->levels) {
         Engine::SceneObject* root = game.Place(*level);
         ASSERT_NE(root, nullptr);
-        kinds[0] += static_cast<int>(root->GetBehavioursInChildren<CrateView>().size());
-        kinds[1] += static_cast<int>(root->GetBehavioursInChildren<BarrelView>().size());
-        kinds[2] += static_cast<int>(root->GetBehavioursInChildren<CartView>().size());
-        kinds[3] += static_cast<int>(root->GetBehavioursInChildren<CartWheelView>().size());
-        kinds[4] += static_cast<int>(root->GetBehavioursInChildren<CoffinView>().size());
-        kinds[5] += static_cast<int>(root->GetBehavioursInChildren<FenceView>().size());
-        kinds[6] += static_cast<int>(root->GetBehavioursInChildren<MessageBoardView>().size());
-        kinds[7] += static_cast<int>(root->GetBehavioursInChildren<RoadSignView>().size());
-        kinds[8] += static_cast<int>(root->GetBehavioursInChildren<CactusView>().size());
-        kinds[9] += static_cast<int>(root->GetBehavioursInChildren<ExplosivesView>().size());
+        ForEachPropKind([&]<size_t Kind>() {
+            kinds[Kind] += static_cast<int>(root->GetBehavioursInChildren<PropView<Kind>>().size());
+        });
+        kinds.back() += static_cast<int>(root->GetBehavioursInChildren<ExplosivesView>().size());
     }
-    for (int kind = 0; kind < 10; ++kind)
-        EXPECT_GT(kinds[kind], 0) << "prop kind " << kind << " is used nowhere";
+    for (size_t kind = 0; kind < PropKinds.size(); ++kind)
+        EXPECT_GT(kinds[kind], 0) << PropKinds[kind].name << " is used nowhere";
+    EXPECT_GT(kinds.back(), 0) << "explosives are used nowhere";
 }
 
 // The Rail Yard hides a keg that reaches two others; High Noon has two kegs that set each other off.

@@ -243,10 +243,11 @@ TEST_F(PipelineTest, FiltersFromInputsAreTheWorldsSharedFilters) {
 TEST_F(PipelineTest, StepNamesListTheStepsInOrder) {
     pipeline.AddSystem<MakeInputSystem>();
     pipeline.AddSystem<IdleSystem>();
+    pipeline.AddNamedSystem<IdleSystem>("IdleAgainSystem");
     pipeline.AddEventClear<InputEvent>();
     pipeline.AddEventClear<Rescue>();
-    EXPECT_THAT(pipeline.StepNames(),
-                ElementsAre("MakeInputSystem", "IdleSystem", "clear InputEvent", "clear Rescue"));
+    EXPECT_THAT(pipeline.StepNames(), ElementsAre("MakeInputSystem", "IdleSystem", "IdleAgainSystem",
+                                                  "clear InputEvent", "clear Rescue"));
 }
 
 TEST_F(PipelineTest, MisuseRaisesErrors) {

@@ -4,7 +4,7 @@
 #include "core/GameState.h"
 #include "core/LevelData.h"
 #include "core/PlayerView.h"
-#include "core/PropComponents.h"
+#include "core/PropKinds.h"
 #include "enemies/EnemyView.h"
 #include "enemies/HostageView.h"
 #include "engine/anim/AnimationController.h"
@@ -18,6 +18,8 @@ namespace {
 using Engine::SceneObject;
 using Testing::GameFixture;
 using namespace Prairie;
+using CrateView = PropView<PropKindNamed("Crate")>;
+using Crate = PropDamage<PropKindNamed("Crate")>;
 
 EnemyView& ViewOf(SceneObject& object) {
     return *object.GetBehaviour<EnemyView>();
@@ -151,13 +153,6 @@ TEST(LevelInit, InactiveObjectsGetNoEntityAndKeepADefaultHandle) {
         EXPECT_EQ(view->Entity(), Ecs::Entity());
 }
 
-template <class View, class Component> void ExpectRegistered(GameFixture& game, SceneObject& prop) {
-    const Ecs::Entity entity = prop.GetBehaviour<View>()->Entity();
-    ASSERT_TRUE(entity.IsAlive()) << prop.Name();
-    EXPECT_TRUE(game.World().Has<Component>(entity)) << prop.Name();
-    EXPECT_EQ(game.World().GetOrAdd<Component>(entity).damage, 0) << prop.Name();
-}
-
 template <class View> SceneObject& AddNamed(GameFixture& game, const std::string& name, SceneObject* parent) {
     SceneObject& prop = game.AddProp<View>({0, 0.5f, 2}, glm::vec3(0.5f), parent);
     prop.SetName(name);
@@ -168,15 +163,12 @@ TEST(LevelInit, PropsOfEveryKindAreRegisteredInsideAndOutsideTheStops) {
     GameFixture game;
     SceneObject& stop = game.AddWaypoint({0, 0, 5});
     SceneObject& explosive = AddNamed<ExplosivesView>(game, "Explosive", nullptr);
-    SceneObject* props[] = {&AddNamed<CrateView>(game, "Crate", nullptr),
-                            &AddNamed<BarrelView>(game, "Barrel", &stop),
-                            &AddNamed<CartView>(game, "Cart", nullptr),
-                            &AddNamed<CartWheelView>(game, "CartWheel", &stop),
-                            &AddNamed<CoffinView>(game, "Coffin", nullptr),
-                            &AddNamed<FenceView>(game, "Fence", &stop),
-                            &AddNamed<MessageBoardView>(game, "MessageBoard", nullptr),
-                            &AddNamed<RoadSignView>(game, "RoadSign", &stop),
-                            &AddNamed<CactusView>(game, "Cactus", nullptr)};
+    std::vector<SceneObject*> props;
+    ForEachPropKind([&]<size_t Kind>() {
+        // Every other kind stands under the stop.
+        SceneObject* parent = Kind % 2 == 1 ? &stop : nullptr;
+        props.push_back(&AddNamed<PropView<Kind>>(game, std::string(PropKinds[Kind].name), parent));
+    });
     game.Start();
 
     const Ecs::Entity explosiveEntity = explosive.GetBehaviour<ExplosivesView>()->Entity();
@@ -184,16 +176,14 @@ TEST(LevelInit, PropsOfEveryKindAreRegisteredInsideAndOutsideTheStops) {
     const Explosives& explosives = game.World().GetOrAdd<Explosives>(explosiveEntity);
     EXPECT_EQ(explosives.view.Get(), explosive.GetBehaviour<ExplosivesView>());
     EXPECT_EQ(explosives.damage, 0);
-    ExpectRegistered<CrateView, Crate>(game, *props[0]);
-    ExpectRegistered<BarrelView, Barrel>(game, *props[1]);
-    ExpectRegistered<CartView, Cart>(game, *props[2]);
-    ExpectRegistered<CartWheelView, CartWheel>(game, *props[3]);
-    ExpectRegistered<CoffinView, Coffin>(game, *props[4]);
-    ExpectRegistered<FenceView, Fence>(game, *props[5]);
-    ExpectRegistered<MessageBoardView, MessageBoard>(game, *props[6]);
-    ExpectRegistered<RoadSignView, RoadSign>(game, *props[7]);
-    ExpectRegistered<CactusView, Cactus>(game, *props[8]);
-    EXPECT_EQ(game.Count<Crate>() + game.Count<Barrel>() + game.Count<Cactus>(), 3);
+    ForEachPropKind([&]<size_t Kind>() {
+        const SceneObject& prop = *props[Kind];
+        const Ecs::Entity entity = prop.GetBehaviour<PropView<Kind>>()->Entity();
+        ASSERT_TRUE(entity.IsAlive()) << prop.Name();
+        EXPECT_TRUE(game.World().Has<PropDamage<Kind>>(entity)) << prop.Name();
+        EXPECT_EQ(game.World().GetOrAdd<PropDamage<Kind>>(entity).damage, 0) << prop.Name();
+        EXPECT_EQ(game.Count<PropDamage<Kind>>(), 1) << prop.Name();
+    });
 }
 
 TEST(LevelInit, ALevelWithoutAnActiveStopGetsNoEntitiesAndStandsStill) {

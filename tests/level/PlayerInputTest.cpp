@@ -29,7 +29,7 @@ void StartStanding(GameFixture& game) {
 class InputEventCounts {
 public:
     explicit InputEventCounts(GameFixture& game) {
-        const std::vector<std::string>& order = Prairie::PipelineOrder();
+        const std::vector<std::string> order = game.Startup().Pipeline()->StepNames();
         const int afterInput =
             static_cast<int>(std::find(order.begin(), order.end(), "PlayerInputSystem") - order.begin()) + 1;
         game.Startup().Pipeline()->Observe([&game, afterInput, this](int position) {
