@@ -1,8 +1,30 @@
 #include "engine/render/detail/Shaders.h"
 
+#include <string>
+
 namespace Engine::Shaders {
 
 namespace {
+
+// Distance fog, shared by everything drawn in the world: the vertex stage finds how far into the fog
+// a point lies (0 before uFog.x, 1 from uFog.y on), the fragment stage blends towards the fog colour.
+const char* const FogVertex = R"(
+uniform vec3 uEye;
+uniform vec2 uFog;
+out float vFog;
+float FogAt(vec3 world) {
+    return clamp((distance(world, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+}
+)";
+
+const char* const FogFragment = R"(
+precision mediump float;
+uniform vec4 uFogColor;
+in float vFog;
+vec3 Fogged(vec3 color) {
+    return mix(color, uFogColor.rgb, vFog);
+}
+)";
 
 const char* const SkyVertex = R"(
 uniform mat4 uInverseViewProjection;
@@ -29,7 +51,7 @@ void main() {
 }
 )";
 
-const char* const MeshVertex = R"(
+const std::string MeshVertex = std::string(FogVertex) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -40,60 +62,48 @@ uniform float uUnlit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec2 uFog;
 out vec4 vColor;
-out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 normal = normalize(uNormalMatrix * aNormal);
     vec3 light = uAmbient + uSunColor * max(dot(normal, uToSun), 0.0);
     vColor = vec4(mix(uColor.rgb * light, uColor.rgb, uUnlit), uColor.a);
-    vFog = clamp((distance(world.xyz, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vFog = FogAt(world.xyz);
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const MeshFragment = R"(
-precision mediump float;
-uniform vec4 uFogColor;
+const std::string MeshFragment = std::string(FogFragment) + R"(
 in vec4 vColor;
-in float vFog;
 out vec4 oColor;
 void main() {
-    oColor = vec4(mix(vColor.rgb, uFogColor.rgb, vFog), vColor.a);
+    oColor = vec4(Fogged(vColor.rgb), vColor.a);
 }
 )";
 
-const char* const QuadVertex = R"(
+const std::string QuadVertex = std::string(FogVertex) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aShape;
 uniform mat4 uViewProjection;
-uniform vec3 uEye;
-uniform vec2 uFog;
 out vec2 vCorner;
 out vec4 vColor;
 out float vShape;
-out float vFog;
 void main() {
     vCorner = aCorner;
     vColor = aColor;
     vShape = aShape;
-    vFog = clamp((distance(aPosition, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vFog = FogAt(aPosition);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 // Shapes: 0 square, 1 circle, 2 tear (round below, pointed above), 3 smiling face, 4 soft disc.
-const char* const QuadFragment = R"(
-precision mediump float;
-uniform vec4 uFogColor;
+const std::string QuadFragment = std::string(FogFragment) + R"(
 in vec2 vCorner;
 in vec4 vColor;
 in float vShape;
-in float vFog;
 out vec4 oColor;
 float Disc(vec2 p, vec2 centre, float radius) {
     return 1.0 - smoothstep(radius - 0.04, radius, length(p - centre));
@@ -124,7 +134,7 @@ void main() {
     alpha *= vColor.a;
     if (alpha < 0.01)
         discard;
-    oColor = vec4(mix(color, uFogColor.rgb, vFog), alpha);
+    oColor = vec4(Fogged(color), alpha);
 }
 )";
 
@@ -161,8 +171,8 @@ void main() {
 } // namespace
 
 const Source Sky{SkyVertex, SkyFragment};
-const Source Mesh{MeshVertex, MeshFragment};
-const Source Quad{QuadVertex, QuadFragment};
+const Source Mesh{MeshVertex.c_str(), MeshFragment.c_str()};
+const Source Quad{QuadVertex.c_str(), QuadFragment.c_str()};
 const Source Screen{ScreenVertex, ScreenFragment};
 
 } // namespace Engine::Shaders
