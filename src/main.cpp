@@ -119,8 +119,8 @@ int Validate(const std::string& assetsOption, const std::vector<std::string>& fi
         std::fprintf(stderr, "prairie: no assets folder found\n");
         return 1;
     }
-    const std::vector<Prairie::AssetProblem> problems = Prairie::ValidateAssets(*assets, files);
-    for (const Prairie::AssetProblem& problem : problems)
+    const std::vector<Engine::Error> problems = Prairie::ValidateAssets(*assets, files);
+    for (const Engine::Error& problem : problems)
         std::printf("%s\n", problem.ToString().c_str());
     if (problems.empty())
         std::printf("assets are clean\n");

@@ -77,7 +77,7 @@ public:
             CheckTemplate(named, named.asset.rfind("effects/", 0) == 0);
     }
 
-    std::vector<AssetProblem> TakeProblems() { return std::move(_problems); }
+    std::vector<Engine::Error> TakeProblems() { return std::move(_problems); }
 
 private:
     static Engine::EngineSettings Settings(const std::filesystem::path& assets) {
@@ -91,8 +91,7 @@ private:
     template <class T> bool Report(const Engine::Result<T>& result) {
         if (result)
             return true;
-        const Engine::Error& error = result.GetError();
-        _problems.push_back({error.file, error.pointer, error.message});
+        _problems.push_back(result.GetError());
         return false;
     }
 
@@ -221,13 +220,13 @@ private:
     }
 
     Engine::Runtime _runtime;
-    std::vector<AssetProblem> _problems;
+    std::vector<Engine::Error> _problems;
 };
 
 } // namespace
 
-std::vector<AssetProblem> ValidateAssets(const std::filesystem::path& assets,
-                                         const std::vector<std::string>& files) {
+std::vector<Engine::Error> ValidateAssets(const std::filesystem::path& assets,
+                                          const std::vector<std::string>& files) {
     Engine::Log::SetQuiet(true);
     Checker checker(assets);
     std::vector<std::string> paths = files;
@@ -243,9 +242,9 @@ std::vector<AssetProblem> ValidateAssets(const std::filesystem::path& assets,
         checker.CheckFile(path);
     Engine::Log::SetQuiet(false);
     // A broken file reached from several places is listed once.
-    std::vector<AssetProblem> unique;
+    std::vector<Engine::Error> unique;
     std::set<std::string> seen;
-    for (AssetProblem& problem : checker.TakeProblems())
+    for (Engine::Error& problem : checker.TakeProblems())
         if (seen.insert(problem.ToString()).second)
             unique.push_back(std::move(problem));
     return unique;

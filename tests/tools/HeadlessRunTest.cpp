@@ -71,9 +71,9 @@ const Engine::SceneObject* PlacedLevel(Engine::Runtime& runtime) {
 TEST(HeadlessRun, ALevelOutsideTheAssetsValidatesAndPlaysToCompletion) {
     Testing::TempDir author;
     const std::filesystem::path level = author.Write("mine.json", ThreeStopLevel());
-    const std::vector<Prairie::AssetProblem> problems =
+    const std::vector<Engine::Error> problems =
         Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {level.string()});
-    for (const Prairie::AssetProblem& problem : problems)
+    for (const Engine::Error& problem : problems)
         ADD_FAILURE() << problem.ToString();
 
     Prairie::SessionOptions options;

@@ -5,8 +5,6 @@
 
 namespace {
 
-using Prairie::AssetProblem;
-
 // Each case is one small assets folder with one fault, and the problem the validator must name.
 TEST(Validator, NamesTheFileThePlaceAndWhatIsWrong) {
     const std::string ragdollEnemy = R"({"name": "Walker", "behaviours": [{"type": "EnemyView"},
@@ -47,10 +45,10 @@ TEST(Validator, NamesTheFileThePlaceAndWhatIsWrong) {
         Testing::TempDir folder;
         folder.Write("assets/scenes.json", R"({"scenes": []})");
         folder.Write("assets/" + c.file, c.text);
-        const std::vector<AssetProblem> problems =
+        const std::vector<Engine::Error> problems =
             Prairie::ValidateAssets(folder.Path() / "assets", {c.file});
         bool found = false;
-        for (const AssetProblem& problem : problems)
+        for (const Engine::Error& problem : problems)
             if (problem.file == c.file && problem.pointer == c.pointer &&
                 (c.message.empty() || problem.message == c.message))
                 found = true;
@@ -67,15 +65,15 @@ TEST(Validator, ChecksAFileOutsideTheAssetsUnderTheNameGiven) {
             .Write("mine.json", R"({"name": "Mine", "behaviours": [{"type": "LevelData"}], "children": [
             {"template": "templates/crate.json"}]})")
             .string();
-    const std::vector<AssetProblem> problems = Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {level});
+    const std::vector<Engine::Error> problems = Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {level});
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].file, level);
     EXPECT_EQ(problems[0].message, "the level has no active Waypoint, so it cannot be played");
 }
 
 TEST(Validator, ShippedAssetsAreClean) {
-    const std::vector<AssetProblem> problems = Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {});
-    for (const AssetProblem& problem : problems)
+    const std::vector<Engine::Error> problems = Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {});
+    for (const Engine::Error& problem : problems)
         ADD_FAILURE() << problem.ToString();
 }
 
