@@ -1,4 +1,5 @@
 #include "core/EcsStartup.h"
+#include "bonus/BonusView.h"
 #include "bonus/HideBonuses.h"
 #include "core/Components.h"
 #include "core/Events.h"
@@ -71,6 +72,36 @@ TEST(EcsStartup, SceneStartClonesTheStoredLevelAndPicksTheFirstScreen) {
         EXPECT_NE(game.Startup().Level()->Object().GetBehaviour<HideBonuses>(), nullptr);
         EXPECT_FALSE(game.Started());
     }
+}
+
+TEST(EcsStartup, AConfiguredLevelHidesItsBonusMarkersSoNoneGetsAnEntity) {
+    GameFixture game;
+    game.Startup()._levelData = nullptr;
+    game.Config().levels.push_back(std::make_shared<Engine::Template>(
+        [](Engine::Scene& scene) {
+            auto root = scene.CreateDetached("Level0");
+            root->AddBehaviour<LevelData>();
+            auto stop = scene.CreateDetached("Stop");
+            Waypoint& waypoint = stop->AddBehaviour<Waypoint>();
+            auto point = scene.CreateDetached("Point");
+            point->Node().SetParent(&stop->Node(), false);
+            waypoint.point = &point->Node();
+            auto marker = scene.CreateDetached("Bonus");
+            marker->AddBehaviour<BonusView>();
+            marker->Node().SetParent(&stop->Node(), false);
+            stop->Node().SetParent(&root->Node(), false);
+            return root;
+        },
+        "level"));
+    game.Start();
+    ASSERT_TRUE(game.Started());
+    ASSERT_NE(game.Startup().Level(), nullptr);
+
+    const auto markers = game.Startup().Level()->Object().GetBehavioursInChildren<BonusView>(true);
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_FALSE(markers[0]->Object().ActiveSelf());
+    EXPECT_EQ(markers[0]->Entity(), Ecs::Entity());
+    EXPECT_EQ(game.Count<BonusViewRef>(), 0);
 }
 
 TEST(EcsStartup, AnAuthorPlacedLevelWinsAndKeepsItsBonusMarkers) {
