@@ -66,6 +66,8 @@ TEST(EnemyHit, BodyHitCostsOneHealthAndThrowsTheEnemyDown) {
     const std::vector<Engine::Decal>& decals = game.Services().decals->Decals();
     ASSERT_EQ(decals.size(), 1u);
     ExpectVec3Near(Engine::DecalSystem::WorldPoint(decals[0]), point, 0.02f);
+    // Projected from the bullet into the body, the mark lies on the face the bullet struck.
+    EXPECT_GT(glm::dot(Engine::DecalSystem::WorldNormal(decals[0]), glm::normalize(bulletAt - point)), 0.9f);
 
     // Thrown down, and still lying after the get-up test of the same frame: the hips' upward throw
     // already shows in their velocity.
@@ -158,6 +160,26 @@ TEST(EnemyHit, HitWhileDownStopsTheBonesPushesHarderAndLocksForASecond) {
     EXPECT_NEAR(framesDown * Frame, 1.0f, 1.5f * Frame);
     EXPECT_FALSE(game.World().Has<Prairie::Damage>(EntityOf(walker)));
     EXPECT_TRUE(walker.GetBehaviour<Engine::Ragdoll>()->IsConnected());
+}
+
+TEST(EnemyHit, AFurtherHitOnALockedBodyRestartsItsLock) {
+    HitScene scene;
+    SceneObject& walker = scene.AddEnemy({0, 0, 6});
+    scene.Start();
+    GameFixture& game = scene.game;
+    SceneObject& spine = Part(walker, "Spine");
+    const glm::vec3 bulletOffset{0, 0, -0.5f};
+    Hit(game, spine, spine.Node().Position(), spine.Node().Position() + bulletOffset);
+    game.Step(10);
+    Hit(game, spine, spine.Node().Position(), spine.Node().Position() + bulletOffset);
+    game.Step(30);
+    ASSERT_TRUE(game.World().Has<Prairie::Damage>(EntityOf(walker)));
+    ASSERT_NEAR(game.World().GetOrAdd<Prairie::Damage>(EntityOf(walker)).time, 1.0f - 30 * Frame, 1e-5f);
+
+    Hit(game, spine, spine.Node().Position(), spine.Node().Position() + bulletOffset);
+    game.Step();
+    ASSERT_TRUE(game.World().Has<Prairie::Damage>(EntityOf(walker)));
+    EXPECT_NEAR(game.World().GetOrAdd<Prairie::Damage>(EntityOf(walker)).time, 1.0f - Frame, 1e-5f);
 }
 
 // A walker's strike is interrupted and its reach forgotten by every hit; a shooter keeps both. Both
