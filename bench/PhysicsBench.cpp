@@ -5,6 +5,7 @@
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/RigidBody.h"
 
+#include "support/Bullet.h"
 #include "support/EngineFixture.h"
 #include "support/Humanoid.h"
 
@@ -29,17 +30,8 @@ struct Crowd {
         Testing::BuildGround(scene, 0.0f, 100.0f);
         for (int i = 0; i < Enemies; ++i)
             enemies.push_back(Testing::BuildHumanoid(scene, {float(i % 10) * 4.0f, 0, float(i / 10) * 4.0f}));
-        for (int i = 0; i < Bullets; ++i) {
-            Engine::SceneObject& bullet = scene.CreateObject("Bullet");
-            auto& body = bullet.AddBehaviour<Engine::RigidBody>();
-            body.mass = 0.02f;
-            body.useGravity = false;
-            body.continuous = true;
-            auto& sphere = bullet.AddBehaviour<Engine::SphereCollider>();
-            sphere.radius = 0.05f;
-            sphere.layer = Engine::Layer::Bullet;
-            bullets.push_back(&body);
-        }
+        for (int i = 0; i < Bullets; ++i)
+            bullets.push_back(&Testing::BuildBullet(scene, glm::vec3(0.0f)));
         LaunchBullets();
     }
 

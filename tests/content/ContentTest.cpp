@@ -10,7 +10,6 @@
 #include "core/Extensions.h"
 #include "core/GameConfig.h"
 #include "core/GameState.h"
-#include "core/GameTypes.h"
 #include "core/LevelData.h"
 #include "core/PlayerView.h"
 #include "enemies/EnemyView.h"
@@ -31,6 +30,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiRect.h"
 #include "support/EngineFixture.h"
+#include "support/game/ShippedGame.h"
 #include "ui/GameUI.h"
 #include "ui/UIPanel.h"
 
@@ -51,31 +51,22 @@ namespace fs = std::filesystem;
 
 const fs::path Assets = PRAIRIE_SOURCE_ASSETS;
 
-// The real headless engine on the shipped assets folder, with preferences of its own.
-class ShippedGame {
+// The shipped game, with ways to reach its configuration, place its files and play its scene.
+class ShippedGame : public Testing::ShippedGame {
 public:
-    explicit ShippedGame(uint32_t seed = 1) {
-        Engine::EngineSettings settings;
-        settings.assets = Assets;
-        settings.prefsFile = _folder.Path() / "prefs.json";
-        settings.seed = seed;
-        settings.headless = true;
-        _engine = std::make_unique<Engine::Runtime>(settings);
-        RegisterGameTypes(_engine->Types());
-    }
+    using Testing::ShippedGame::ShippedGame;
 
-    Engine::Runtime& Engine() { return *_engine; }
-    Engine::Scene& Scene() { return _engine->CurrentScene(); }
+    Engine::Runtime& Engine() { return Runtime(); }
 
     std::shared_ptr<GameConfig> Config() {
-        auto config = _engine->Assets().Load<GameConfig>("config/game.json");
+        auto config = Runtime().Assets().Load<GameConfig>("config/game.json");
         EXPECT_TRUE(config) << config.GetError().ToString();
         return config ? config.Value() : nullptr;
     }
 
     // Clones a template file into the current scene; fails the test with the loader's message.
     Engine::SceneObject* Place(const std::string& path) {
-        auto loaded = _engine->Assets().Load<Engine::Template>(path);
+        auto loaded = Runtime().Assets().Load<Engine::Template>(path);
         if (!loaded) {
             ADD_FAILURE() << loaded.GetError().ToString();
             return nullptr;
@@ -93,7 +84,7 @@ public:
 
     void Step(int frames) {
         for (int i = 0; i < frames; ++i)
-            _engine->Frame(1.0f / 60.0f);
+            Runtime().Frame(1.0f / 60.0f);
     }
 
     // Steps up to `seconds` of game time until `done` holds; says whether it did.
@@ -108,7 +99,7 @@ public:
 
     // A press and release at a screen point, as a finger would make it.
     void Tap(glm::vec2 point) {
-        Engine::Input& input = *_engine->GetServices().input;
+        Engine::Input& input = *Services().input;
         input.QueueMove(point);
         input.QueuePress(point);
         Step(1);
@@ -117,24 +108,20 @@ public:
     }
     // Taps the middle of a control, once any full-screen advertisement over the game has gone.
     void TapOn(const Engine::SceneObject& control) {
-        EXPECT_TRUE(StepUntil(60.0f, [&] { return !_engine->GetServices().time->Paused(); }));
+        EXPECT_TRUE(StepUntil(60.0f, [&] { return !Services().time->Paused(); }));
         const Engine::ScreenRect rect = Engine::ScreenRectOf(control);
         Tap((rect.min + rect.max) * 0.5f);
     }
 
     // The game scene as a player finds it, with the stored level index set first.
     EcsStartup& StartScene(int storedLevel) {
-        GameState::SetCurrentLevel(*_engine->GetServices().prefs, storedLevel);
-        EXPECT_TRUE(_engine->LoadScene(0));
+        GameState::SetCurrentLevel(*Services().prefs, storedLevel);
+        EXPECT_TRUE(Runtime().LoadScene(0));
         Step(2);
         return *Startup();
     }
     EcsStartup* Startup() { return Scene().FindBehaviour<EcsStartup>(); }
-    int StoredLevel() { return GameState::CurrentLevel(*_engine->GetServices().prefs); }
-
-private:
-    Testing::TempDir _folder;
-    std::unique_ptr<Engine::Runtime> _engine;
+    int StoredLevel() { return GameState::CurrentLevel(*Services().prefs); }
 };
 
 std::vector<std::string> FilesUnder(const std::string& folder) {

@@ -1,11 +1,11 @@
 #include "core/EcsStartup.h"
 #include "core/GameState.h"
-#include "core/GameTypes.h"
 #include "core/LevelData.h"
 #include "engine/app/Runtime.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/game/ShippedGame.h"
 #include "tools/PlaySession.h"
 #include "ui/GameUI.h"
 #include "ui/UIPanel.h"
@@ -16,19 +16,13 @@ namespace {
 
 using namespace Prairie;
 
-// The shipped game, headless, from a fresh install.
+// The shipped game, headless, from a fresh install, played through a session as the game plays it.
 struct ShippedGame {
-    Testing::TempDir folder;
-    std::unique_ptr<Engine::Runtime> runtime;
+    Testing::ShippedGame game;
+    Engine::Runtime* runtime = &game.Runtime();
     std::unique_ptr<PlaySession> session;
 
     explicit ShippedGame(bool autoplay) {
-        Engine::EngineSettings settings;
-        settings.assets = PRAIRIE_SOURCE_ASSETS;
-        settings.prefsFile = folder.Path() / "prefs.json";
-        settings.headless = true;
-        runtime = std::make_unique<Engine::Runtime>(settings);
-        RegisterGameTypes(runtime->Types());
         SessionOptions options;
         options.autoplay = autoplay;
         options.fresh = true;

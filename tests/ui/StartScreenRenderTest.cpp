@@ -1,6 +1,5 @@
 #include "core/EcsStartup.h"
 #include "core/GameState.h"
-#include "core/GameTypes.h"
 #include "engine/app/EngineModules.h"
 #include "engine/app/Runtime.h"
 #include "engine/input/Input.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "support/EngineFixture.h"
+#include "support/game/ShippedGame.h"
 #include "ui/GameUI.h"
 #include "ui/UIPanel.h"
 
@@ -60,18 +60,14 @@ protected:
         context = std::make_unique<RenderTests::OffscreenContext>(Screen);
         if (!context->Ready())
             GTEST_SKIP() << "no GL context: " << context->Error();
-        Engine::EngineSettings settings;
-        settings.assets = PRAIRIE_SOURCE_ASSETS;
-        settings.prefsFile = folder.Path() / "prefs.json";
-        // No banner arrives while the test looks at the picture.
-        settings.offline = true;
-        runtime = std::make_unique<Engine::Runtime>(settings);
-        RegisterGameTypes(runtime->Types());
+        // Offline: no banner arrives while the test looks at the picture.
+        game = std::make_unique<Testing::ShippedGame>(1, true);
+        runtime = &game->Runtime();
         runtime->GetServices().input->SetScreenSize(Screen);
         renderer = &Engine::AddRenderer(*runtime, Screen);
     }
     void TearDown() override {
-        runtime.reset();
+        game.reset();
         context.reset();
     }
 
@@ -86,9 +82,9 @@ protected:
     }
     GameUI& Screens() { return *runtime->CurrentScene().FindBehaviour<EcsStartup>()->Screens(); }
 
-    Testing::TempDir folder;
     std::unique_ptr<RenderTests::OffscreenContext> context;
-    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Testing::ShippedGame> game;
+    Engine::Runtime* runtime = nullptr;
     Engine::Renderer* renderer = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include "combat/BulletView.h"
 #include "core/EcsStartup.h"
 #include "core/GameState.h"
-#include "core/GameTypes.h"
 #include "engine/app/Letterbox.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
@@ -11,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiRect.h"
 #include "support/EngineFixture.h"
+#include "support/game/ShippedGame.h"
 #include "tools/TraceRecorder.h"
 #include "ui/GameUI.h"
 
@@ -51,19 +51,15 @@ protected:
         if (!window)
             GTEST_SKIP() << "no offscreen GL context: " << error;
 
-        Engine::EngineSettings settings;
-        settings.assets = PRAIRIE_SOURCE_ASSETS;
-        settings.prefsFile = folder.Path() / "prefs.json";
-        settings.offline = true;
-        runtime = std::make_unique<Engine::Runtime>(settings);
-        RegisterGameTypes(runtime->Types());
+        game = std::make_unique<Testing::ShippedGame>(1, true);
+        runtime = &game->Runtime();
         Engine::AddWindowModules(*runtime, *window);
         // A later level: the scene starts with the start hint rather than the tutorial.
         GameState::SetCurrentLevel(*runtime->GetServices().prefs, 1);
         ASSERT_TRUE(runtime->LoadScene(0).Ok());
     }
     void TearDown() override {
-        runtime.reset();
+        game.reset();
         window.reset();
     }
 
@@ -86,9 +82,9 @@ protected:
         return glm::ivec2(glm::round(pixels * glm::vec2(window->WindowSize()) / drawable));
     }
 
-    Testing::TempDir folder;
     std::unique_ptr<Engine::Window> window;
-    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Testing::ShippedGame> game;
+    Engine::Runtime* runtime = nullptr;
     TraceRecorder trace;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Contact.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
+#include "support/Bullet.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -24,21 +25,13 @@ struct ContactLog : Engine::Behaviour {
     }
 };
 
-// A bullet as the game fires them: a small, light, fast sphere with continuous collision.
+// A bullet as the game fires them, flying at `velocity` and logging its contacts.
 inline Engine::SceneObject& MakeBullet(Engine::Scene& scene, const glm::vec3& position,
                                        const glm::vec3& velocity) {
-    Engine::SceneObject& bullet = scene.CreateObject("Bullet");
-    bullet.Node().SetPosition(position);
-    auto& body = bullet.AddBehaviour<Engine::RigidBody>();
-    body.mass = 0.02f;
-    body.useGravity = false;
-    body.continuous = true;
-    auto& sphere = bullet.AddBehaviour<Engine::SphereCollider>();
-    sphere.radius = 0.05f;
-    sphere.layer = Engine::Layer::Bullet;
-    bullet.AddBehaviour<ContactLog>();
+    Engine::RigidBody& body = Testing::BuildBullet(scene, position);
+    body.Object().AddBehaviour<ContactLog>();
     body.AddVelocityChange(velocity);
-    return bullet;
+    return body.Object();
 }
 
 inline Engine::BoxCollider& MakeBox(Engine::Scene& scene, const std::string& name, const glm::vec3& position,

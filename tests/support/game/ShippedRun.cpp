@@ -1,8 +1,8 @@
 #include "support/game/ShippedRun.h"
 
-#include "core/GameTypes.h"
 #include "engine/app/Runtime.h"
 #include "support/EngineFixture.h"
+#include "support/game/ShippedGame.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -12,18 +12,13 @@ namespace Testing {
 Outcome PlayShipped(const Prairie::SessionOptions& given, uint32_t seed, int maxFrames,
                     const FrameHook& hook) {
     TempDir folder;
-    Engine::EngineSettings settings;
-    settings.assets = PRAIRIE_SOURCE_ASSETS;
-    settings.prefsFile = folder.Path() / "prefs.json";
-    settings.seed = seed;
-    settings.headless = true;
     Prairie::SessionOptions options = given;
     if (options.traceFile.empty())
         options.traceFile = (folder.Path() / "trace.jsonl").string();
     Outcome run;
     {
-        Engine::Runtime runtime(settings);
-        Prairie::RegisterGameTypes(runtime.Types());
+        ShippedGame game(seed);
+        Engine::Runtime& runtime = game.Runtime();
         Prairie::PlaySession session(runtime, options);
         const Engine::Status begun = session.Begin();
         EXPECT_TRUE(begun.Ok()) << (begun.Ok() ? "" : begun.GetError().ToString());
