@@ -12,6 +12,7 @@
 #include "ecs/World.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
@@ -77,17 +78,22 @@ void EcsStartup::SelectLevel() {
 
 void EcsStartup::OnStart() {
     StartGame();
+    if (!_systems)
+        return;
     if (GameUI* gameUI = _gameUI.Get())
         gameUI->ShowStartHint(false);
 }
 
 void EcsStartup::TutorialShoot() {
-    if (GameUI* gameUI = _gameUI.Get())
-        if (UI::TutorialPanel* tutorial = gameUI->tutorialPanel.Get())
-            tutorial->Show(false);
+    UI::TutorialPanel* tutorial = _gameUI ? _gameUI->tutorialPanel.Get() : nullptr;
+    if (tutorial)
+        tutorial->Show(false);
     StartGame();
-    if (!_world)
+    if (!_systems) {
+        if (tutorial)
+            tutorial->Show(true);
         return;
+    }
     SceneData* sceneData = _sceneData.Get();
     Engine::Camera* camera = sceneData ? sceneData->camera.Get() : nullptr;
     if (!camera)
@@ -101,11 +107,37 @@ void EcsStartup::TutorialShoot() {
 }
 
 void EcsStartup::StartGame() {
-    if (_systems || !_gameConfig || !_levelData || !_sceneData || !_gameUI)
+    if (_systems)
         return;
+    if (!_gameConfig || !_levelData || !_sceneData || !_gameUI) {
+        Engine::Log::Error(std::string("the game cannot start: the scene's entry behaviour has no ") +
+                           (!_gameConfig  ? "_gameConfig"
+                            : !_levelData ? "level (_levelData)"
+                            : !_sceneData ? "_sceneData"
+                                          : "_gameUI"));
+        return;
+    }
     Engine::Scene& scene = GetScene();
-    AsyncService& asyncService = scene.CreateObject("AsyncService").AddBehaviour<AsyncService>();
-    AudioService& audioService = scene.CreateObject("AudioService").AddBehaviour<AudioService>();
+    Engine::SceneObject& asyncObject = scene.CreateObject("AsyncService");
+    Engine::SceneObject& audioObject = scene.CreateObject("AudioService");
+    try {
+        BuildPipeline(asyncObject.AddBehaviour<AsyncService>(), audioObject.AddBehaviour<AudioService>());
+    } catch (const Ecs::Error& error) {
+        // A scene authored without something a system needs: the run is dropped whole and the start
+        // control stays, so the player is told nothing started rather than losing the process.
+        Engine::Log::Error(std::string("the game cannot start: ") + error.what());
+        _systems.reset();
+        if (_world)
+            _world->Shutdown();
+        _world.reset();
+        _gameState.reset();
+        asyncObject.Destroy();
+        audioObject.Destroy();
+    }
+}
+
+void EcsStartup::BuildPipeline(AsyncService& asyncService, AudioService& audioService) {
+    Engine::Scene& scene = GetScene();
     _gameState = std::make_unique<GameState>(*_gameConfig, *_gameUI, asyncService, *GetServices().prefs);
     _world = std::make_unique<Ecs::World>();
     _systems = std::make_unique<Ecs::SystemPipeline>(*_world);

@@ -16,6 +16,8 @@ class TypeRegistry;
 
 namespace Prairie {
 
+class AsyncService;
+class AudioService;
 struct GameConfig;
 class GameState;
 class GameUI;
@@ -61,6 +63,8 @@ public:
 
 private:
     void StartGame();
+    // Raises Ecs::Error when a system lacks something the scene should have handed over.
+    void BuildPipeline(AsyncService& asyncService, AudioService& audioService);
     void SelectLevel();
 
     std::unique_ptr<GameState> _gameState;

@@ -44,7 +44,9 @@ void BulletHitEnemySystem::Run() {
 
         Engine::SceneObject* struck = hit.Collider.object.Get();
         EnemyView* view = struck ? struck->GetBehaviourInParents<EnemyView>() : nullptr;
-        if (!view)
+        // An enemy placed outside every stop has no entity and takes no part: struck, it only shows
+        // the impact.
+        if (!view || !view->Entity().IsAlive())
             continue;
 
         // A contact record without points is treated as a contact at the bullet.

@@ -1,11 +1,13 @@
 #include "tools/Validator.h"
 
 #include "combat/ExplosivesView.h"
+#include "core/EcsStartup.h"
 #include "core/Extensions.h"
 #include "core/GameConfig.h"
 #include "core/GameTypes.h"
 #include "core/LevelData.h"
 #include "enemies/EnemyView.h"
+#include "enemies/HostageView.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Runtime.h"
@@ -119,8 +121,30 @@ private:
                            const Engine::Result<std::vector<std::shared_ptr<Engine::SceneObject>>>& roots) {
         if (!Report(roots))
             return;
-        for (const auto& root : roots.Value())
+        for (const auto& root : roots.Value()) {
             CheckObjects(path, *root, false);
+            for (const EcsStartup* startup : root->GetBehavioursInChildren<EcsStartup>(true))
+                CheckStartup(path, *startup);
+        }
+    }
+
+    // The references a start hands over to the game's systems; without any of them the game cannot start.
+    // The level may be left out: the start then plays the stored level of the configuration.
+    void CheckStartup(const std::string& path, const EcsStartup& startup) {
+        const struct {
+            bool present;
+            const char* field;
+        } references[] = {
+            {startup._gameConfig != nullptr, "_gameConfig"},
+            {startup._sceneData.IsPresent(), "_sceneData"},
+            {startup._gameUI.IsPresent(), "_gameUI"},
+            {startup._rewardedAdBtn.IsPresent(), "_rewardedAdBtn"},
+        };
+        for (const auto& reference : references)
+            if (!reference.present)
+                _problems.push_back({path, PathOf(startup.Object()),
+                                     std::string("the entry behaviour EcsStartup has no ") + reference.field +
+                                         ", so the game could not start"});
     }
 
     void CheckDataAsset(const Engine::NamedFile& named, const std::string& type) {
@@ -167,6 +191,7 @@ private:
             Engine::Result<Engine::SceneObject*> level = config.levels[i]->Instantiate(scene);
             if (!Report(level))
                 continue;
+            CheckObjects(config.levels[i]->Path(), *level.Value(), false);
             if (Engine::Status status = CheckLevel(*level.Value(), config.levels[i]->Path()); !status)
                 _problems.push_back(
                     {status.GetError().file, status.GetError().pointer, status.GetError().message});
@@ -206,6 +231,19 @@ private:
                 _problems.push_back(
                     {path, PathOf(enemy->Object()), "a distant enemy has no node named \"_muzzle\""});
         }
+        // Only what stands under a stop takes part in a level: the rest is never given an entity.
+        auto outsideEveryStop = [](const Engine::SceneObject& object) {
+            return object.GetBehaviourInParents<LevelData>() && !object.GetBehaviourInParents<Waypoint>();
+        };
+        for (const EnemyView* enemy : root.GetBehavioursInChildren<EnemyView>(true))
+            if (outsideEveryStop(enemy->Object()))
+                _problems.push_back({path, PathOf(enemy->Object()),
+                                     "an enemy outside every Waypoint never takes part: it can neither "
+                                     "be killed nor counted"});
+        for (const HostageView* hostage : root.GetBehavioursInChildren<HostageView>(true))
+            if (outsideEveryStop(hostage->Object()))
+                _problems.push_back({path, PathOf(hostage->Object()),
+                                     "a hostage outside every Waypoint can never be rescued"});
         for (const ExplosivesView* explosive : root.GetBehavioursInChildren<ExplosivesView>(true))
             if (!explosive->Object().GetBehaviour<Engine::Collider>())
                 _problems.push_back(

@@ -143,4 +143,28 @@ TEST(EcsStartup, TutorialShotHidesThePanelAndPostsThreeShotsThroughTheCentre) {
     EXPECT_EQ(shots.Count(), 0);
 }
 
+// A scene whose entry behaviour lacks a reference a system needs does not start, and the controls that
+// start it stay, for both ways in; the scene plays on.
+TEST(EcsStartup, AStartThatCannotBuildThePipelineKeepsItsControl) {
+    for (const bool tutorial : {false, true}) {
+        GameFixture game;
+        game.AddWaypoint({0, 0, 5});
+        game.Startup()._rewardedAdBtn = nullptr;
+        if (!tutorial)
+            GameState::SetCurrentLevel(*game.Services().prefs, 1);
+        game.Step();
+        ASSERT_EQ(tutorial ? TutorialShown(game) : StartHintShown(game), true);
+        if (tutorial)
+            game.Startup().TutorialShoot();
+        else
+            game.Startup().OnStart();
+        EXPECT_FALSE(game.Started());
+        EXPECT_EQ(game.Startup().World(), nullptr);
+        EXPECT_TRUE(tutorial ? TutorialShown(game) : StartHintShown(game));
+        game.Step(5);
+        EXPECT_FALSE(game.Started());
+        EXPECT_EQ(game.Scene().FindRoot("AsyncService"), nullptr);
+    }
+}
+
 } // namespace

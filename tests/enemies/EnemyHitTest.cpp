@@ -271,3 +271,27 @@ TEST(EnemyHit, SceneryAndUnauthoredContacts) {
 }
 
 } // namespace
+
+namespace {
+
+// An enemy placed outside every stop is never given an entity: a hit on it makes the impact effect and
+// removes the bullet, and nothing else.
+TEST(EnemyHit, EnemyOutsideEveryStopOnlyTakesTheImpact) {
+    HitScene scene;
+    GameFixture& game = scene.game;
+    SceneObject& stray = game.AddEnemy(game.Level(), {1, 0, 6});
+    scene.Start();
+    ASSERT_FALSE(EntityOf(stray).IsAlive());
+
+    SceneObject& spine = Part(stray, "Spine");
+    const glm::vec3 bulletAt = spine.Node().Position() - glm::vec3(0, 0, 0.4f);
+    const Engine::Ref<SceneObject> bullet = Hit(game, spine, spine.Node().Position(), bulletAt).Bullet;
+    game.Step();
+    EXPECT_FALSE(bullet.IsPresent());
+    ASSERT_EQ(game.Effects().size(), 1u);
+    EXPECT_EQ(game.Effects()[0].type, 9);
+    EXPECT_TRUE(game.Services().decals->Decals().empty());
+    EXPECT_EQ(game.Count<Prairie::Ragdoll>(), 0);
+}
+
+} // namespace
