@@ -1,6 +1,7 @@
 // The command line: plays the game in a window, or headless for tests and bots.
 #include "core/GameTypes.h"
 #include "engine/app/AssetsLocation.h"
+#include "engine/app/CrashGuard.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
@@ -8,6 +9,7 @@
 #include "engine/app/WindowedRun.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/sdk/AdSettings.h"
 #include "tools/Balance.h"
@@ -19,7 +21,9 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,8 +50,66 @@ struct Options {
     Prairie::SessionOptions session;
 };
 
+// Range checks let NaN through (every comparison with it is false), so floats are checked first.
+CLI::Validator FiniteNumber() {
+    return CLI::Validator(
+        [](std::string& text) {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size())
+                return std::string("expected a number, found '" + text + "'");
+            return std::isfinite(value) ? std::string()
+                                        : std::string("expected a finite number, found '" + text + "'");
+        },
+        "NUMBER");
+}
+
+// An empty path would quietly mean "no file" and the run would do less than asked.
+CLI::Validator NonEmpty() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return text.empty() ? std::string("expected a path, found an empty one") : std::string();
+        },
+        "PATH");
+}
+
 // A bot's run stops by itself when its level is over; this only bounds a run that cannot end.
 constexpr int AutoplayFrameLimit = 60 * 60 * 15;
+
+int Play(Engine::Runtime& engine, Engine::Window* window, const Options& options) {
+    Prairie::PlaySession session(engine, options.session);
+    if (Engine::Status status = session.Begin(); !status) {
+        std::fprintf(stderr, "prairie: %s\n", status.GetError().ToString().c_str());
+        return 1;
+    }
+    // A watched level stays on screen after a bot's run, until the next save.
+    if (window)
+        return Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1,
+                                   {[&session] { session.BeforeFrame(); },
+                                    [&session] { return session.AfterFrame() || session.Watching(); }});
+    const bool endsByItself = options.session.autoplay || !options.session.inputFile.empty();
+    const int frames = options.framesGiven || !endsByItself ? options.frames : AutoplayFrameLimit;
+    // Watching, each run's summary is printed and the next save plays the level again. A run whose
+    // progress did not reach the disk says so, and fails.
+    bool saved = true;
+    do {
+        while (session.RunFrames() < frames) {
+            session.BeforeFrame();
+            engine.Frame(options.dt);
+            if (!session.AfterFrame())
+                break;
+        }
+        saved = engine.GetServices().prefs->Save();
+        nlohmann::json summary = session.Summary();
+        summary["saved"] = saved;
+        std::printf("%s\n", summary.dump().c_str());
+        std::fflush(stdout);
+        if (!saved)
+            std::fprintf(stderr, "prairie: progress could not be saved to '%s'\n",
+                         engine.GetServices().prefs->File().c_str());
+    } while (session.WaitForReload());
+    return saved ? 0 : 1;
+}
 
 int Run(const Options& options, const char* executable) {
     const auto assets = Engine::FindAssets(options.assets, executable);
@@ -86,30 +148,17 @@ int Run(const Options& options, const char* executable) {
     Prairie::RegisterGameTypes(engine.Types());
     if (window)
         Engine::AddWindowModules(engine, *window);
-    Prairie::PlaySession session(engine, options.session);
-    if (Engine::Status status = session.Begin(); !status) {
-        std::fprintf(stderr, "prairie: %s\n", status.GetError().ToString().c_str());
-        return 1;
+    Engine::PrefsStore& prefs = *engine.GetServices().prefs;
+    const std::filesystem::path dataFolder =
+        settings.prefsFile.has_parent_path() ? settings.prefsFile.parent_path() : std::filesystem::path(".");
+    const int status =
+        Engine::RunGuarded(prefs, dataFolder, [&] { return Play(engine, window.get(), options); });
+    // After a crash the scene may be half-changed: progress is already saved, so nothing is torn down.
+    if (status == Engine::CrashExit) {
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
-    // A watched level stays on screen after a bot's run, until the next save.
-    if (window)
-        return Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1,
-                                   {[&session] { session.BeforeFrame(); },
-                                    [&session] { return session.AfterFrame() || session.Watching(); }});
-    const bool endsByItself = options.session.autoplay || !options.session.inputFile.empty();
-    const int frames = options.framesGiven || !endsByItself ? options.frames : AutoplayFrameLimit;
-    // Watching, each run's summary is printed and the next save plays the level again.
-    do {
-        while (session.RunFrames() < frames) {
-            session.BeforeFrame();
-            engine.Frame(options.dt);
-            if (!session.AfterFrame())
-                break;
-        }
-        std::printf("%s\n", session.Summary().dump().c_str());
-        std::fflush(stdout);
-    } while (session.WaitForReload());
-    return 0;
+    return status;
 }
 
 // Lists every problem of the assets as "file: pointer: message"; 1 when there is any.
@@ -244,7 +293,9 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames,
                    "frames to step headless, or to play in a window before closing")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--dt", options.dt, "seconds per headless frame")->check(CLI::Range(0.0001f, 1.0f));
+    app.add_option("--dt", options.dt, "seconds per headless frame")
+        ->check(FiniteNumber())
+        ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--seed", options.seed, "seed of the random source");
     app.add_option("--prefs", options.prefs, "file of saved preferences");
     app.add_option("--assets", options.assets, "folder of the game's assets");
@@ -274,21 +325,25 @@ int main(int argc, char** argv) {
         ->check(BotOptionsCheck());
     CLI::Option* level =
         app.add_option("--level", options.session.level,
-                       "play this level file: a path from the working folder, or one in the assets folder");
+                       "play this level file: a path from the working folder, or one in the assets folder")
+            ->check(NonEmpty());
     app.add_flag("--watch", options.session.watch,
                  "reload the level at its start whenever its file, or a template it uses, is saved")
         ->needs(level);
     app.add_flag("--fresh", options.session.fresh, "start as a fresh install: forget saved progress first");
     app.add_option("--record", options.session.recordFile,
-                   "write every press (frame and screen point) to FILE");
+                   "write every press (frame and screen point) to FILE")
+        ->check(NonEmpty());
     app.add_option("--input", options.session.inputFile,
-                   "play back the presses recorded in FILE; without --frames, until the level is over");
+                   "play back the presses recorded in FILE; without --frames, until the level is over")
+        ->check(NonEmpty());
     app.add_option("--screenshot", options.session.screenshotFile,
                    "write a PNG of the picture at --screenshot-frame");
     app.add_option("--screenshot-frame", options.session.screenshotFrame,
                    "the frame --screenshot captures (default 30)")
         ->check(CLI::PositiveNumber);
-    app.add_option("--trace", options.session.traceFile, "write one JSON line per game event to FILE");
+    app.add_option("--trace", options.session.traceFile, "write one JSON line per game event to FILE")
+        ->check(NonEmpty());
     app.add_option("--window", options.window, "window size in window coordinates, WxH (default 540x960)")
         ->check(CLI::Validator(
             [](std::string& text) {

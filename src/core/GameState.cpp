@@ -5,6 +5,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "ui/GameUI.h"
 
+#include <limits>
 #include <string>
 
 namespace Prairie {
@@ -45,7 +46,9 @@ void GameState::CompleteLevel() {
     const int level = CurrentLevel(_prefs);
     const int levelCount = static_cast<int>(_gameConfig.levels.size());
     SetCurrentLevel(_prefs, level < levelCount - 1 ? level + 1 : 0);
-    SetCurrentLevelSerial(_prefs, CurrentLevelSerial(_prefs) + 1);
+    // The completion count stays at its largest value rather than wrapping past it.
+    const int serial = CurrentLevelSerial(_prefs);
+    SetCurrentLevelSerial(_prefs, serial < std::numeric_limits<int>::max() ? serial + 1 : serial);
     const Engine::Ref<GameUI> gameUI = &_gameUI;
     _asyncService.ExecuteDelayed(
         [gameUI] {

@@ -5,6 +5,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/FileWatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,9 +17,9 @@
 #include "level/LevelCheck.h"
 #include "tools/AutoplayBot.h"
 #include "tools/HumanBot.h"
+#include "tools/PressFile.h"
 
 #include <cmath>
-#include <sstream>
 
 namespace Prairie {
 
@@ -122,24 +123,13 @@ bool PlaySession::WaitForReload() {
 }
 
 Engine::Status PlaySession::ReadInputFile() {
-    std::ifstream in(_options.inputFile);
-    if (!in)
-        return Engine::Error{_options.inputFile, "", "cannot read the input file"};
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.empty())
-            continue;
-        const nlohmann::json press = nlohmann::json::parse(line, nullptr, false);
-        if (!press.is_object() || !press.contains("frame") || !press["frame"].is_number_integer() ||
-            !press.contains("x") || !press["x"].is_number() || !press.contains("y") ||
-            !press["y"].is_number())
-            return Engine::Error{_options.inputFile, "line " + std::to_string(number),
-                                 "expected {\"frame\": N, \"x\": X, \"y\": Y}"};
-        _presses.emplace(press["frame"].get<int64_t>(),
-                         glm::vec2(press["x"].get<float>(), press["y"].get<float>()));
-    }
+    Engine::Result<std::string> text = Engine::ReadFileText(_options.inputFile, _options.inputFile);
+    if (!text)
+        return text.GetError();
+    Engine::Result<Presses> presses = ParsePresses(text.Value(), _options.inputFile);
+    if (!presses)
+        return presses.GetError();
+    _presses = std::move(presses.Value());
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Result.h"
 #include "tools/Bot.h"
 #include "tools/HumanBotSettings.h"
+#include "tools/PressFile.h"
 #include "tools/TraceRecorder.h"
 
 #include <fstream>
@@ -85,7 +86,7 @@ private:
     std::unique_ptr<TraceRecorder> _trace;
     std::unique_ptr<Bot> _bot;
     std::ofstream _record;
-    std::multimap<int64_t, glm::vec2> _presses;
+    Presses _presses;
     bool _releaseNext = false;
     const Engine::Scene* _scene = nullptr;
     double _endedAt = -1.0;

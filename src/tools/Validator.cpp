@@ -12,9 +12,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -23,7 +25,6 @@
 #include "level/LevelCheck.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
@@ -59,12 +60,12 @@ public:
         }
         if (named.file.extension() != ".json")
             return;
-        std::ifstream in(named.file);
-        if (!in) {
-            _problems.push_back({path, "", "cannot be read"});
+        const Engine::Result<std::string> text = Engine::ReadFileText(named.file, path);
+        if (!text) {
+            _problems.push_back({path, "", text.GetError().message});
             return;
         }
-        const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        const nlohmann::json json = nlohmann::json::parse(text.Value(), nullptr, false);
         if (json.is_discarded()) {
             _problems.push_back({path, "", "is not valid JSON"});
             return;
@@ -79,6 +80,7 @@ public:
             CheckTemplate(named, named.asset.rfind("effects/", 0) == 0);
     }
 
+    void AddProblem(Engine::Error problem) { _problems.push_back(std::move(problem)); }
     std::vector<Engine::Error> TakeProblems() { return std::move(_problems); }
 
 private:
@@ -261,23 +263,57 @@ private:
     std::vector<Engine::Error> _problems;
 };
 
+bool IsAssetFile(const std::filesystem::path& file) {
+    return file.extension() == ".json" || file.extension() == ".wav";
+}
+
+// The asset files below a folder, as full paths in name order.
+std::vector<std::string> AssetFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file() && IsAssetFile(it->path()))
+            paths.push_back(it->path().generic_string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The folder a path names, from the working folder or else in the assets folder; empty for anything else.
+std::filesystem::path FolderNamed(const std::string& given, const std::filesystem::path& assets) {
+    std::error_code error;
+    if (std::filesystem::is_directory(given, error))
+        return given;
+    if (std::filesystem::exists(given, error))
+        return {};
+    const Engine::Result<std::string> normal = Engine::NormalizeAssetPath(given);
+    if (normal && std::filesystem::is_directory(assets / normal.Value(), error))
+        return assets / normal.Value();
+    return {};
+}
+
 } // namespace
 
 std::vector<Engine::Error> ValidateAssets(const std::filesystem::path& assets,
                                           const std::vector<std::string>& files) {
     Engine::Log::SetQuiet(true);
     Checker checker(assets);
-    std::vector<std::string> paths = files;
-    if (paths.empty()) {
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(assets, error);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-            if (it->is_regular_file())
-                paths.push_back(it->path().generic_string());
-        std::sort(paths.begin(), paths.end());
+    if (files.empty())
+        for (const std::string& path : AssetFilesIn(assets))
+            checker.CheckFile(path);
+    for (const std::string& given : files) {
+        if (const std::filesystem::path folder = FolderNamed(given, assets); !folder.empty()) {
+            const std::vector<std::string> found = AssetFilesIn(folder);
+            if (found.empty())
+                checker.AddProblem({given, "", "the folder holds no asset file (.json or .wav)"});
+            for (const std::string& path : found)
+                checker.CheckFile(path);
+        } else if (!IsAssetFile(given)) {
+            checker.AddProblem({given, "", "is not an asset file (.json or .wav)"});
+        } else {
+            checker.CheckFile(given);
+        }
     }
-    for (const std::string& path : paths)
-        checker.CheckFile(path);
     Engine::Log::SetQuiet(false);
     // A broken file reached from several places is listed once.
     std::vector<Engine::Error> unique;

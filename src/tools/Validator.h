@@ -10,11 +10,13 @@ namespace Prairie {
 
 // Checks the game's assets: every file when `files` is empty, else the files given (paths from the
 // working folder or absolute ones, or else paths in the assets folder; what a file outside the
-// assets folder refers to still comes from the assets folder), and returns each problem found, with
+// assets folder refers to still comes from the assets folder; a folder stands for every asset file
+// below it, and a path that is not an asset file is a problem), and returns each problem found, with
 // its file and JSON pointer. Beyond what the loader refuses, it finds content that would load but
-// could not be played: levels without a stop, nested stops, enemies that could never die, shooters
-// without a muzzle, explosives that could never go off, effects that would never end, a short effect
-// list, no shot sound.
+// could not be played: levels without a stop, nested stops, enemies that could never die or that stand
+// outside every stop, hostages outside every stop, shooters without a muzzle, explosives that could
+// never go off, effects that would never end, a short effect list, no shot sound, an entry behaviour
+// without what the start hands over.
 std::vector<Engine::Error> ValidateAssets(const std::filesystem::path& assets,
                                           const std::vector<std::string>& files);
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace Prairie;
@@ -68,6 +70,20 @@ TEST(GameState, CompleteLevelAdvancesAndWrapsTheStoredIndex) {
         EXPECT_FALSE(state.GameStarted());
         EXPECT_EQ(GameState::CurrentLevel(prefs), c.next) << c.levels << " levels from " << c.current;
         EXPECT_EQ(GameState::CurrentLevelSerial(prefs), 1);
+    }
+}
+
+TEST(GameState, CompletionCountStopsAtItsLargestValue) {
+    constexpr int Largest = std::numeric_limits<int>::max();
+    const int cases[][2] = {{Largest - 1, Largest}, {Largest, Largest}};
+    for (const auto& c : cases) {
+        Testing::EngineFixture fixture;
+        Engine::PrefsStore& prefs = *fixture.Services().prefs;
+        Screens screens(fixture.Scene());
+        const GameConfig config = ConfigWithLevels(2);
+        GameState::SetCurrentLevelSerial(prefs, c[0]);
+        GameState(config, *screens.gameUI, *screens.async, prefs).CompleteLevel();
+        EXPECT_EQ(GameState::CurrentLevelSerial(prefs), c[1]) << c[0];
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 // Each case is one small assets folder with one fault, and the problem the validator must name.
@@ -82,6 +84,44 @@ TEST(Validator, ChecksAFileOutsideTheAssetsUnderTheNameGiven) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].file, level);
     EXPECT_EQ(problems[0].message, "the level has no active Waypoint, so it cannot be played");
+}
+
+// What a path names decides what is checked: a folder, every asset file below it (also one named like
+// a file); anything that is not an asset file is a problem rather than a clean result.
+TEST(Validator, APathIsAnAssetFileOrAFolderOfThem) {
+    Testing::TempDir folder;
+    folder.Write("assets/scenes.json", R"({"scenes": []})");
+    folder.Write("assets/levels/empty.json", R"({"name": "Empty", "behaviours": [{"type": "LevelData"}]})");
+    folder.Write("assets/levels/odd.json/typo.json",
+                 R"({"name": "C", "behaviours": [{"type": "CrateVeiw"}]})");
+    folder.Write("assets/levels/notes.txt", "not an asset");
+    folder.Write("assets/README.md", "# notes");
+    std::filesystem::create_directories(folder.Path() / "assets/empty");
+    const std::filesystem::path assets = folder.Path() / "assets";
+    struct Case {
+        std::string given;
+        std::vector<std::string> expected; // "file: message" of each problem, in order
+    };
+    const Case cases[] = {
+        {"levels",
+         {"levels/empty.json: the level has no active Waypoint, so it cannot be played",
+          "levels/odd.json/typo.json: unknown behaviour type 'CrateVeiw'"}},
+        {"levels/odd.json", {"levels/odd.json/typo.json: unknown behaviour type 'CrateVeiw'"}},
+        {"README.md", {"README.md: is not an asset file (.json or .wav)"}},
+        {"/etc/passwd", {"/etc/passwd: is not an asset file (.json or .wav)"}},
+        {"empty", {"empty: the folder holds no asset file (.json or .wav)"}},
+        {(assets / "levels/notes.txt").string(),
+         {(assets / "levels/notes.txt").string() + ": is not an asset file (.json or .wav)"}},
+        {"levels/missing.json", {"levels/missing.json: no such file"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> found;
+        for (const Engine::Error& problem : Prairie::ValidateAssets(assets, {c.given}))
+            found.push_back(problem.file + ": " + problem.message);
+        ASSERT_EQ(found.size(), c.expected.size()) << c.given << ": " << testing::PrintToString(found);
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i].rfind(c.expected[i], 0), 0u) << c.given << ": " << found[i];
+    }
 }
 
 TEST(Validator, ShippedAssetsAreClean) {

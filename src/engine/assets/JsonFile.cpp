@@ -1,7 +1,7 @@
 #include "engine/assets/JsonFile.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/FileReader.h"
+
 #include <utility>
 #include <vector>
 
@@ -38,12 +38,10 @@ bool NestedDeeperThan(const nlohmann::json& root, int limit) {
 } // namespace
 
 Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Error{name, "", "cannot read the file"};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return Error{name, "", "cannot read the file"};
+    Result<std::string> read = ReadFileText(file, name);
+    if (!read)
+        return read.GetError();
+    const std::string& text = read.Value();
     try {
         nlohmann::json parsed = nlohmann::json::parse(text);
         if (NestedDeeperThan(parsed, MaxJsonDepth))

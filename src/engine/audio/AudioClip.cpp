@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/FileReader.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cstring>
@@ -19,15 +21,50 @@ struct WavBuffer {
     ~WavBuffer() { SDL_FreeWAV(data); }
 };
 
+uint32_t ReadU32(const std::string& bytes, size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+}
+
+// Walks the RIFF chunks before the decoder sees them: the decoder would allocate whatever a chunk
+// claims, so a chunk larger than the bytes that follow it is refused here, as is a file with no samples.
+std::string CheckChunks(const std::string& bytes) {
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return "";
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const uint64_t size = ReadU32(bytes, at + 4);
+        const uint64_t left = bytes.size() - at - 8;
+        if (size > left)
+            return "the '" + id + "' chunk claims " + std::to_string(size) + " bytes, but only " +
+                   std::to_string(left) + " follow";
+        if (id == "data" && size == 0)
+            return "the WAV file holds no samples";
+        at += 8 + static_cast<size_t>(size) + (size & 1);
+    }
+    return "";
+}
+
 } // namespace
 
 Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file, const std::string& path) {
+    Result<std::string> fileBytes = ReadFileText(file, path);
+    if (!fileBytes)
+        return fileBytes.GetError();
+    if (const std::string fault = CheckChunks(fileBytes.Value()); !fault.empty())
+        return Error{path, "", fault};
     SDL_AudioSpec spec{};
     WavBuffer wav;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &wav.data, &wav.length))
+    SDL_RWops* stream =
+        SDL_RWFromConstMem(fileBytes.Value().data(), static_cast<int>(fileBytes.Value().size()));
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &wav.data, &wav.length))
         return Error{path, "", std::string("not a readable WAV file: ") + SDL_GetError()};
     if (spec.channels < 1 || spec.freq < 1)
         return Error{path, "", "the WAV file names no channels or no sample rate"};
+    if (wav.length == 0 || wav.data == nullptr)
+        return Error{path, "", "the WAV file holds no samples"};
 
     const int channels = std::min<int>(spec.channels, 2);
     SDL_AudioCVT convert;

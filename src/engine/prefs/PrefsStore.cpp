@@ -1,5 +1,6 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -10,7 +11,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <limits>
-#include <optional>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -28,32 +28,6 @@ std::string Quoted(const fs::path& path) {
 
 std::string SystemError(const std::string& what, int error) {
     return what + ": " + std::system_category().message(error);
-}
-
-// The whole file, or nothing with the reason in `error`.
-std::optional<std::string> ReadFile(const fs::path& file, int& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0)
-            break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            ::close(fd);
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<size_t>(count));
-    }
-    ::close(fd);
-    return text;
 }
 
 // Fills `values` from the file's text; returns why the text is damaged, or nothing when it is sound.
@@ -182,13 +156,20 @@ fs::path PrefsStore::DefaultFile() {
 }
 
 void PrefsStore::Load() {
-    int readError = 0;
-    const std::optional<std::string> text = ReadFile(_file, readError);
+    const FileContents contents = ReadWholeFile(_file);
     // No file yet is the first start, not a fault.
-    if (!text && (readError == ENOENT || readError == ENOTDIR))
+    if (contents.error == ENOENT || contents.error == ENOTDIR)
         return;
+    // Something there that cannot be read (no permission, a folder) is not ours to move or replace:
+    // progress is kept in memory only, and the path is left alone for the whole run.
+    if (!contents.Ok()) {
+        _unreadable = true;
+        Log::Warn("prefs file " + contents.reason +
+                  "; progress is kept in memory only and will not be saved " + "this run");
+        return;
+    }
 
-    const std::string damage = text ? ParseValues(*text, _values) : SystemError("cannot read it", readError);
+    const std::string damage = ParseValues(contents.text, _values);
     if (damage.empty())
         return;
 
@@ -249,6 +230,8 @@ bool PrefsStore::Dirty() const {
 bool PrefsStore::Save() {
     if (!_dirty)
         return true;
+    if (_unreadable)
+        return false;
     const std::string failure = ReplaceFile(_file, Json(_values).dump(2) + "\n");
     if (!failure.empty()) {
         // The engine retries every frame while dirty; one line per distinct reason keeps the log readable.

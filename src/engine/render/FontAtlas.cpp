@@ -1,9 +1,8 @@
 #include "engine/render/FontAtlas.h"
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
-#include <fstream>
-#include <iterator>
 #include <stb/stb_truetype.h>
 
 namespace Engine {
@@ -14,9 +13,8 @@ FontAtlas::FontAtlas(const std::filesystem::path& folder) : _pixels(static_cast<
 }
 
 void FontAtlas::Bake(const std::filesystem::path& file, Face& face, int rowOffset) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    const FileContents contents = ReadWholeFile(file);
+    const std::vector<unsigned char> data(contents.text.begin(), contents.text.end());
     stbtt_fontinfo info;
     if (data.empty() ||
         stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {

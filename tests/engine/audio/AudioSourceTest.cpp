@@ -167,6 +167,7 @@ TEST(AudioClipFile, AMissingOrBrokenWavIsALoadErrorNamingTheFile) {
     struct Case {
         const char* name;
         std::string content;
+        const char* message = ""; // a part of the message, when it matters
     };
     const Case cases[] = {
         {"empty", ""},
@@ -176,6 +177,10 @@ TEST(AudioClipFile, AMissingOrBrokenWavIsALoadErrorNamingTheFile) {
         {"cut in the format chunk", good.substr(0, 30)},
         {"zero channels", Wav(1, 0, 44100, 16, Bytes<int16_t>({1, 2}))},
         {"unknown encoding", Wav(77, 1, 44100, 16, Bytes<int16_t>({1, 2}))},
+        {"no samples", Wav(1, 1, 44100, 16, ""), "holds no samples"},
+        // A data chunk claiming four gigabytes is refused before anything is allocated for it.
+        {"claims gigabytes", good.substr(0, 40) + std::string("\xF0\xFF\xFF\xFF", 4) + good.substr(44),
+         "the 'data' chunk claims 4294967280 bytes, but only 8 follow"},
     };
     Testing::EngineFixture fixture;
     for (const Case& c : cases) {
@@ -184,6 +189,7 @@ TEST(AudioClipFile, AMissingOrBrokenWavIsALoadErrorNamingTheFile) {
         auto clip = fixture.GetEngine().Assets().Load<AudioClip>(path);
         ASSERT_FALSE(clip) << c.name;
         EXPECT_EQ(clip.GetError().file, path) << c.name;
+        EXPECT_NE(clip.GetError().message.find(c.message), std::string::npos) << clip.GetError().message;
     }
     auto missing = fixture.GetEngine().Assets().Load<AudioClip>("sounds/none.wav");
     ASSERT_FALSE(missing);

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -254,6 +255,33 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndReportedOnce) {
         EXPECT_EQ(later, "");
         EXPECT_EQ(ReadText(folder / entries[0]), c.contents);
     }
+}
+
+// What is at the path but cannot be read is neither moved nor written over: the run keeps its progress
+// in memory, and every save says it did not reach the disk.
+TEST_F(PrefsStoreTest, UnreadablePathIsLeftAloneForTheWholeRun) {
+    const fs::path folderAtPath = _folder / "folder" / "prefs.json";
+    fs::create_directories(folderAtPath);
+    WriteText(folderAtPath / "inside.txt", "kept");
+    const fs::path pipeAtPath = _folder / "pipe" / "prefs.json";
+    fs::create_directories(pipeAtPath.parent_path());
+    ASSERT_EQ(::mkfifo(pipeAtPath.c_str(), 0644), 0);
+
+    for (const fs::path& file : {folderAtPath, pipeAtPath}) {
+        SCOPED_TRACE(file.string());
+        std::optional<PrefsStore> store;
+        const std::string log = CaptureLog([&] { store.emplace(file); });
+        EXPECT_EQ(Warnings(log), 1) << log;
+        EXPECT_NE(log.find(file.string()), std::string::npos) << log;
+        store->SetInt("_lvl", 3);
+        EXPECT_EQ(store->GetInt("_lvl"), 3);
+        EXPECT_FALSE(store->Save());
+        EXPECT_TRUE(store->Dirty());
+        EXPECT_EQ(FolderEntries(file.parent_path()), std::vector<std::string>{"prefs.json"});
+    }
+    EXPECT_TRUE(fs::is_directory(folderAtPath));
+    EXPECT_EQ(ReadText(folderAtPath / "inside.txt"), "kept");
+    EXPECT_TRUE(fs::is_fifo(pipeAtPath));
 }
 
 TEST_F(PrefsStoreTest, SecondDamagedFileDoesNotReplaceTheFirstCopy) {

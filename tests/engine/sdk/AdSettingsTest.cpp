@@ -59,6 +59,13 @@ TEST(AdOptions, AFileIsReadFirstAndTheOtherKeysOverrideIt) {
     EXPECT_FLOAT_EQ(settings.fill, 0.5f);
     EXPECT_FLOAT_EQ(settings.latency, 0.25f) << "the option wins over the file whatever the order";
     EXPECT_TRUE(settings.offline);
+
+    // A folder where the file should be is refused with its path, not read as a stream.
+    const Engine::Status status = Engine::ApplyAdOptions("file=" + folder.Path().string(), settings);
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.GetError().message.find("'" + folder.Path().string() + "' is a folder"),
+              std::string::npos)
+        << status.GetError().message;
 }
 
 TEST(AdSettingsFile, NamesTheFileAndTheFaultyMember) {

@@ -1,0 +1,60 @@
+#include "engine/app/CrashGuard.h"
+#include "engine/core/FileReader.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+class ThrowingBehaviour : public Engine::Behaviour {
+public:
+    void EngineFrame() override { throw std::runtime_error("the saloon door fell off"); }
+};
+
+std::vector<std::filesystem::path> CrashReports(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> reports;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("crash-", 0) == 0)
+            reports.push_back(entry.path());
+    return reports;
+}
+
+// A behaviour that throws mid-frame ends the run with status 70, progress on disk and a report that
+// says what happened; a run that ends normally keeps its own status and writes no report.
+TEST(CrashGuard, AThrowingFrameSavesProgressAndWritesAReport) {
+    Testing::EngineFixture fixture;
+    Engine::PrefsStore& prefs = *fixture.Services().prefs;
+    const std::filesystem::path dataFolder = fixture.Folder().Path() / "data";
+
+    EXPECT_EQ(Engine::RunGuarded(prefs, dataFolder, [] { return 3; }), 3);
+    EXPECT_FALSE(std::filesystem::exists(dataFolder));
+
+    fixture.Scene().CreateObject("Door").AddBehaviour<ThrowingBehaviour>();
+    prefs.SetInt("_lvl", 5);
+    testing::internal::CaptureStderr();
+    const int status = Engine::RunGuarded(prefs, dataFolder, [&] {
+        fixture.Step(3);
+        return 0;
+    });
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, Engine::CrashExit);
+    EXPECT_EQ(Engine::CrashExit, 70);
+
+    EXPECT_FALSE(prefs.Dirty());
+    EXPECT_EQ(Engine::PrefsStore(prefs.File()).GetInt("_lvl"), 5);
+    const std::vector<std::filesystem::path> reports = CrashReports(dataFolder);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].extension(), ".txt");
+    const std::string report = Engine::ReadWholeFile(reports[0]).text;
+    EXPECT_NE(report.find("the saloon door fell off"), std::string::npos) << report;
+    EXPECT_NE(report.find("backtrace:"), std::string::npos) << report;
+    EXPECT_NE(told.find(reports[0].string()), std::string::npos) << told;
+}
+
+} // namespace
