@@ -33,6 +33,8 @@ public:
     bool Save();
 
     const std::filesystem::path& File() const;
+    // Every value held, by key.
+    const std::map<std::string, int>& Values() const { return _values; }
 
 private:
     void Load();
