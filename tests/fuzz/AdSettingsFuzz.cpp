@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     Engine::AdSettings settings;
     if (data[0] % 2 == 0) {
-        (void)Engine::ApplyAdOptions(std::string(reinterpret_cast<const char*>(data + 1), size - 1), settings);
+        (void)Engine::ApplyAdOptions(std::string(reinterpret_cast<const char*>(data + 1), size - 1),
+                                     settings);
     } else {
         const std::filesystem::path file = Fuzz::WriteScratch("ads.json", data + 1, size - 1);
         (void)Engine::ApplyAdSettingsFile(file, settings);

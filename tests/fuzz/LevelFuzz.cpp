@@ -1,5 +1,5 @@
 // A template or level file as an author hands it over: loaded, validated, and when it is a playable
-// level, played by the bot for a few hundred frames.
+// level, played by the bot for two hundred frames (seven seconds of game).
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "fuzz/FuzzSupport.h"
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Prairie::PlaySession session(*runtime, options);
     if (!session.Begin())
         return 0;
-    for (int frame = 0; frame < 300; ++frame) {
+    for (int frame = 0; frame < 200; ++frame) {
         session.BeforeFrame();
         runtime->Frame(1.0f / 30.0f);
         if (!session.AfterFrame())

@@ -87,6 +87,9 @@ Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file
 
     const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels);
     std::vector<int16_t> samples((convertedLength / frameBytes) * static_cast<size_t>(channels));
+    // Fewer bytes than one frame of the channels named (eight channels, four bytes) is no sound.
+    if (samples.empty())
+        return Error{path, "", "the WAV file holds no samples (less than one frame)"};
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
     auto clip = std::make_shared<AudioClip>(std::move(samples), channels, spec.freq);
     clip->SetName(path);
