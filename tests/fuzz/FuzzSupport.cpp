@@ -2,6 +2,7 @@
 
 #include "core/GameTypes.h"
 #include "engine/core/Log.h"
+#include "tools/Validator.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -62,6 +63,13 @@ fs::path WriteAsset(const std::string& relative, const uint8_t* data, std::size_
 
 fs::path WriteScratch(const std::string& name, const uint8_t* data, std::size_t size) {
     return Write(Scratch() / name, data, size);
+}
+
+void WriteAndValidate(const std::string& relative, const uint8_t* data, std::size_t size) {
+    WriteAsset(relative, data, size);
+    (void)Prairie::ValidateAssets(Assets(), {relative});
+    // The validator switches the log back on when it is done.
+    Engine::Log::SetQuiet(true);
 }
 
 std::unique_ptr<Engine::Runtime> MakeRuntime() {

@@ -24,6 +24,10 @@ std::filesystem::path WriteAsset(const std::string& relative, const uint8_t* dat
 // Writes the input to a file of the scratch folder and returns its full path.
 std::filesystem::path WriteScratch(const std::string& name, const uint8_t* data, std::size_t size);
 
+// Writes the input to that file of the scratch assets and runs the validator over it, as
+// `prairie validate` would.
+void WriteAndValidate(const std::string& relative, const uint8_t* data, std::size_t size);
+
 // A headless runtime over the scratch assets with the game's types, its progress in the scratch folder
 // and the log silenced.
 std::unique_ptr<Engine::Runtime> MakeRuntime();

@@ -1,16 +1,12 @@
 // A template or level file as an author hands it over: loaded, validated, and when it is a playable
 // level, played by the bot for two hundred frames (seven seconds of game).
-#include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "fuzz/FuzzSupport.h"
 #include "tools/PlaySession.h"
-#include "tools/Validator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string path = "fuzz/input.json";
-    Fuzz::WriteAsset(path, data, size);
-    (void)Prairie::ValidateAssets(Fuzz::Assets(), {path});
-    Engine::Log::SetQuiet(true);
+    Fuzz::WriteAndValidate(path, data, size);
 
     std::unique_ptr<Engine::Runtime> runtime = Fuzz::MakeRuntime();
     Prairie::SessionOptions options;

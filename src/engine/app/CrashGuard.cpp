@@ -1,10 +1,10 @@
 #include "engine/app/CrashGuard.h"
 
+#include "engine/core/StampedPath.h"
 #include "engine/prefs/PrefsStore.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <execinfo.h>
 #include <fstream>
 #include <system_error>
@@ -12,15 +12,6 @@
 namespace Engine {
 
 namespace {
-
-std::string UtcTimestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
 
 // The frames of the code that caught the failure, innermost first.
 std::string Backtrace() {
@@ -39,10 +30,7 @@ std::string Backtrace() {
 std::filesystem::path WriteCrashReport(const std::filesystem::path& dataFolder, const std::string& message) {
     std::error_code error;
     std::filesystem::create_directories(dataFolder, error);
-    const std::string stem = (dataFolder / ("crash-" + UtcTimestamp())).string();
-    std::filesystem::path file = stem + ".txt";
-    for (int attempt = 1; std::filesystem::exists(std::filesystem::symlink_status(file, error)); ++attempt)
-        file = stem + "-" + std::to_string(attempt) + ".txt";
+    const std::filesystem::path file = StampedFreePath((dataFolder / "crash-").string(), ".txt");
     std::ofstream out(file);
     out << "prairie stopped: " << message << "\n\nbacktrace:\n" << Backtrace();
     out.close();

@@ -2,13 +2,13 @@
 
 #include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/StampedPath.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <limits>
 #include <system_error>
@@ -50,25 +50,6 @@ std::string ParseValues(const std::string& text, std::map<std::string, int>& val
         values[key] = value.get<int>();
     }
     return "";
-}
-
-std::string UtcTimestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-// A free name next to `file` for keeping a damaged copy; never the name of an earlier copy.
-fs::path AsideName(const fs::path& file) {
-    const std::string stem = file.string() + ".damaged-" + UtcTimestamp();
-    fs::path candidate = stem;
-    std::error_code error;
-    for (int attempt = 1; fs::exists(fs::symlink_status(candidate, error)); ++attempt)
-        candidate = stem + "-" + std::to_string(attempt);
-    return candidate;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -175,7 +156,8 @@ void PrefsStore::Load() {
 
     // Keep the damaged file for a person to look at, and out of the way of the next save.
     _values.clear();
-    const fs::path aside = AsideName(_file);
+    // A free name next to the file, never that of an earlier copy.
+    const fs::path aside = StampedFreePath(_file.string() + ".damaged-");
     std::error_code moveError;
     fs::rename(_file, aside, moveError);
     const std::string kept =

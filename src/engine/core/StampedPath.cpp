@@ -1,0 +1,31 @@
+#include "engine/core/StampedPath.h"
+
+#include <ctime>
+#include <system_error>
+
+namespace Engine {
+
+namespace {
+
+std::string UtcTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+} // namespace
+
+std::filesystem::path StampedFreePath(const std::string& before, const std::string& after) {
+    const std::string stem = before + UtcTimestamp();
+    std::filesystem::path candidate = stem + after;
+    std::error_code error;
+    for (int attempt = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate, error));
+         ++attempt)
+        candidate = stem + "-" + std::to_string(attempt) + after;
+    return candidate;
+}
+
+} // namespace Engine
