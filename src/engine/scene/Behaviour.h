@@ -42,8 +42,9 @@ public:
     virtual void EngineDeactivated() {}
     // Before the first frame call, in the first frame in which the behaviour is active.
     virtual void EngineBegin() {}
-    // Once per frame while active, in creation order.
-    virtual void EngineFrame() {}
+    // Once per frame while active, in creation order. Behaviours that do not override it are called
+    // once and then left out of the frame calls.
+    virtual void EngineFrame() { _noFrameCall = true; }
     // When a collider of this object's body begins to touch another collider.
     virtual void EngineContactBegin(const Contact&) {}
     // When the application comes back from a pause.
@@ -60,6 +61,7 @@ private:
     bool _active = false;
     bool _begun = false;
     bool _removed = false;
+    bool _noFrameCall = false;
 };
 
 template <class T> std::weak_ptr<T> HandleOf(T& behaviour) requires std::is_base_of_v<Behaviour, T> {

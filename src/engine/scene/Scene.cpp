@@ -4,6 +4,15 @@
 
 namespace Engine {
 
+namespace {
+// Moves entry `from` down to `to` while a list is compacted in place (a handle moved onto itself
+// would be emptied).
+void KeepAt(std::vector<std::weak_ptr<Behaviour>>& list, size_t to, size_t from) {
+    if (to != from)
+        list[to] = std::move(list[from]);
+}
+} // namespace
+
 Scene::Scene(Services& services, int buildIndex) : _services(services), _buildIndex(buildIndex) {}
 
 Scene::~Scene() {
@@ -56,8 +65,11 @@ void Scene::MakeLive(SceneObject& root) {
 
 void Scene::RegisterBehaviour(Behaviour& behaviour) {
     behaviour._created = true;
-    _behaviours.push_back(behaviour.weak_from_this());
-    _hasUnbegun = true;
+    std::weak_ptr<Behaviour> handle = behaviour.weak_from_this();
+    _behaviours.push_back(handle);
+    _frameCalls.push_back(handle);
+    _unbegun.push_back(std::move(handle));
+    _beginDue = true;
     behaviour.EngineCreated();
     if (!behaviour._removed && behaviour.Object().ActiveInScene()) {
         behaviour._active = true;
@@ -66,6 +78,8 @@ void Scene::RegisterBehaviour(Behaviour& behaviour) {
 }
 
 void Scene::UpdateActivation(SceneObject& root) {
+    // A behaviour waiting for its object to be switched on may begin now.
+    _beginDue = true;
     auto update = [](SceneObject& object, bool active, auto& self) -> void {
         for (size_t i = 0; i < object._behaviours.size(); ++i) {
             Behaviour& behaviour = *object._behaviours[i];
@@ -86,31 +100,43 @@ void Scene::UpdateActivation(SceneObject& root) {
 }
 
 void Scene::BeginPending() {
-    if (!_hasUnbegun)
+    if (!_beginDue)
         return;
-    bool waiting = false;
+    // Set again by whatever a begin hook switches on, so that it is looked at next frame.
+    _beginDue = false;
+    size_t kept = 0;
     // Behaviours created by a begin hook begin in the same pass: the list grows while we walk it.
-    for (size_t i = 0; i < _behaviours.size(); ++i) {
-        std::shared_ptr<Behaviour> behaviour = _behaviours[i].lock();
+    for (size_t i = 0; i < _unbegun.size(); ++i) {
+        std::shared_ptr<Behaviour> behaviour = _unbegun[i].lock();
         if (!behaviour || behaviour->_removed || behaviour->_begun)
             continue;
         if (!behaviour->Object().ActiveInScene()) {
-            waiting = true;
+            KeepAt(_unbegun, kept++, i);
             continue;
         }
         behaviour->_begun = true;
         behaviour->EngineBegin();
     }
-    _hasUnbegun = waiting;
+    _unbegun.resize(kept);
 }
 
 void Scene::CallFrame() {
-    const size_t count = _behaviours.size();
+    // Behaviours that join during the calls get theirs from the next frame on.
+    const size_t count = _frameCalls.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Behaviour> behaviour = _behaviours[i].lock();
-        if (behaviour && behaviour->_begun && !behaviour->_removed && behaviour->Object().ActiveInScene())
+        std::shared_ptr<Behaviour> behaviour = _frameCalls[i].lock();
+        if (!behaviour || behaviour->_removed)
+            continue;
+        if (behaviour->_begun && behaviour->Object().ActiveInScene()) {
             behaviour->EngineFrame();
+            if (behaviour->_noFrameCall)
+                continue;
+        }
+        KeepAt(_frameCalls, kept++, i);
     }
+    _frameCalls.erase(_frameCalls.begin() + static_cast<std::ptrdiff_t>(kept),
+                      _frameCalls.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Scene::RequestRemoval(SceneObject& object) {
@@ -127,8 +153,10 @@ void Scene::Retire(Behaviour& behaviour) {
         behaviour.EngineDeactivated();
     }
     behaviour._removed = true;
-    if (behaviour._created)
+    if (behaviour._created) {
+        ++behaviour.GetScene()._removedBehaviours;
         behaviour.EngineRemoved();
+    }
 }
 
 void Scene::NotifyRemoved(SceneObject& root) {
@@ -168,10 +196,16 @@ void Scene::ProcessRemovals() {
             removedAny = true;
         }
     }
-    if (removedAny)
-        _behaviours.erase(std::remove_if(_behaviours.begin(), _behaviours.end(),
-                                         [](const std::weak_ptr<Behaviour>& weak) { return weak.expired(); }),
-                          _behaviours.end());
+    if (removedAny && _removedBehaviours * 2 > _behaviours.size())
+        ForgetRemovedBehaviours();
+}
+
+void Scene::ForgetRemovedBehaviours() {
+    std::erase_if(_behaviours, [](const std::weak_ptr<Behaviour>& weak) {
+        const std::shared_ptr<Behaviour> behaviour = weak.lock();
+        return !behaviour || behaviour->_removed;
+    });
+    _removedBehaviours = 0;
 }
 
 void Scene::Clear() {
@@ -183,6 +217,9 @@ void Scene::Clear() {
     ProcessRemovals();
     _roots.clear();
     _behaviours.clear();
+    _removedBehaviours = 0;
+    _unbegun.clear();
+    _frameCalls.clear();
     _clearing = false;
 }
 

@@ -80,17 +80,25 @@ private:
     void RequestRemoval(Behaviour& behaviour);
     void UpdateActivation(SceneObject& root);
     void NotifyRemoved(SceneObject& object);
+    void ForgetRemovedBehaviours();
     // Tells a behaviour it is leaving: deactivated (if active), then removed.
     static void Retire(Behaviour& behaviour);
 
     Services& _services;
     int _buildIndex;
     std::vector<std::shared_ptr<SceneObject>> _roots;
+    // Every behaviour in creation order; removed ones are dropped once they make up half the list.
     std::vector<std::weak_ptr<Behaviour>> _behaviours;
+    size_t _removedBehaviours = 0;
+    // Behaviours not yet begun, in creation order, looked at again only when one joins or something's
+    // activity changes.
+    std::vector<std::weak_ptr<Behaviour>> _unbegun;
+    bool _beginDue = false;
+    // Behaviours that may have a frame call, in creation order.
+    std::vector<std::weak_ptr<Behaviour>> _frameCalls;
     std::vector<std::weak_ptr<SceneObject>> _pendingObjectRemovals;
     std::vector<std::weak_ptr<Behaviour>> _pendingBehaviourRemovals;
     uint64_t _placementVersion = 0;
-    bool _hasUnbegun = false;
     bool _clearing = false;
 };
 

@@ -161,10 +161,18 @@ glm::vec3 SceneNode::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void SceneNode::MarkWorldDirty() {
-    _worldDirty = true;
     ++_object._scene._placementVersion;
+    MarkSubtreeDirty();
+}
+
+void SceneNode::MarkSubtreeDirty() {
+    // A node's world placement is only worked out after its parent's, so below a dirty node every
+    // node is dirty already.
+    if (_worldDirty)
+        return;
+    _worldDirty = true;
     for (const auto& child : _children)
-        child->Node().MarkWorldDirty();
+        child->Node().MarkSubtreeDirty();
 }
 
 } // namespace Engine

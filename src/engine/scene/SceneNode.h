@@ -63,6 +63,7 @@ private:
     friend class Scene;
 
     void MarkWorldDirty();
+    void MarkSubtreeDirty();
     void DetachFromParent();
 
     SceneObject& _object;
