@@ -45,6 +45,40 @@ SceneObject* Scene::FindRoot(const std::string& name) const {
     return nullptr;
 }
 
+void Scene::Enlist(Behaviour& behaviour, std::type_index kind) {
+    _enlisted[kind].push_back(&behaviour);
+}
+
+void Scene::Delist(Behaviour& behaviour, std::type_index kind) {
+    if (auto it = _enlisted.find(kind); it != _enlisted.end())
+        std::erase(it->second, &behaviour);
+}
+
+const std::vector<Behaviour*>& Scene::Enlisted(std::type_index kind) const {
+    static const std::vector<Behaviour*> none;
+    auto it = _enlisted.find(kind);
+    return it == _enlisted.end() ? none : it->second;
+}
+
+std::vector<size_t> Scene::TreePath(const SceneObject& object) const {
+    std::vector<size_t> path;
+    for (const SceneObject* at = &object; at;) {
+        const SceneNode* parent = at->Node().Parent();
+        const auto& siblings = parent ? parent->_children : _roots;
+        const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                     [&](const std::shared_ptr<SceneObject>& o) { return o.get() == at; });
+        path.push_back(static_cast<size_t>(it - siblings.begin()));
+        at = parent ? &parent->Object() : nullptr;
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+bool Scene::ComesBefore(const SceneObject& a, const SceneObject& b) const {
+    // A node comes before its descendants, whose paths it begins.
+    return TreePath(a) < TreePath(b);
+}
+
 void Scene::MakeLive(SceneObject& root) {
     // Every behaviour of the subtree is created before any is activated, so that a behaviour may
     // look at its siblings when it is switched on.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -51,6 +53,16 @@ public:
         return found;
     }
 
+    // Behaviours of a kind that modules look up every frame: a behaviour enlists itself when it is
+    // created and leaves when it is removed, so looking them up costs what they are, not the scene.
+    void Enlist(Behaviour& behaviour, std::type_index kind);
+    void Delist(Behaviour& behaviour, std::type_index kind);
+    // Those enlisted under `kind`, in the order they enlisted.
+    const std::vector<Behaviour*>& Enlisted(std::type_index kind) const;
+    // Whether `a` comes before `b` in a walk of the scene: top-level objects in order, each tree
+    // depth first with the node before its children.
+    bool ComesBefore(const SceneObject& a, const SceneObject& b) const;
+
     // Frame steps, called by the engine's frame loop in this order.
     void BeginPending();
     void CallFrame();
@@ -75,6 +87,8 @@ private:
     friend class SceneNode;
 
     void MakeLive(SceneObject& object);
+    // The positions among their siblings of the object and its ancestors, from the top level down.
+    std::vector<size_t> TreePath(const SceneObject& object) const;
     void RegisterBehaviour(Behaviour& behaviour);
     void RequestRemoval(SceneObject& object);
     void RequestRemoval(Behaviour& behaviour);
@@ -96,6 +110,7 @@ private:
     bool _beginDue = false;
     // Behaviours that may have a frame call, in creation order.
     std::vector<std::weak_ptr<Behaviour>> _frameCalls;
+    std::unordered_map<std::type_index, std::vector<Behaviour*>> _enlisted;
     std::vector<std::weak_ptr<SceneObject>> _pendingObjectRemovals;
     std::vector<std::weak_ptr<Behaviour>> _pendingBehaviourRemovals;
     uint64_t _placementVersion = 0;

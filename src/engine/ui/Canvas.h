@@ -4,8 +4,11 @@
 #include "engine/scene/Behaviour.h"
 
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace Engine {
+
+class Scene;
 
 // The root of one UI tree. Layouts are authored in reference pixels (540x960, the portrait phone the
 // game is laid out for) and scaled uniformly to the screen, so offsets keep their proportions.
@@ -19,6 +22,12 @@ public:
     ScreenRect Rect() const;
     // Screen pixels per reference pixel.
     float Scale() const;
+
+    void EngineCreated() override;
+    void EngineRemoved() override;
 };
+
+// The canvases active in the scene, in drawing order: by sortOrder, ties in scene order.
+std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene);
 
 } // namespace Engine

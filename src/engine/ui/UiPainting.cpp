@@ -34,9 +34,7 @@ void PaintTree(const SceneObject& object, ScreenPainter& painter) {
 } // namespace
 
 void PaintUi(const Scene& scene, ScreenPainter& painter) {
-    std::vector<Canvas*> canvases = scene.FindBehaviours<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const std::vector<Canvas*> canvases = CanvasesInDrawOrder(scene);
     for (const Canvas* canvas : canvases)
         PaintTree(canvas->Object(), painter);
 }

@@ -31,9 +31,7 @@ void CollectActive(SceneObject& object, std::vector<SceneObject*>& objects) {
 }
 
 std::vector<SceneObject*> UiObjects(const Scene& scene) {
-    std::vector<Canvas*> canvases = scene.FindBehaviours<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const std::vector<Canvas*> canvases = CanvasesInDrawOrder(scene);
     std::vector<SceneObject*> objects;
     for (Canvas* canvas : canvases)
         if (std::find(objects.begin(), objects.end(), &canvas->Object()) == objects.end())
