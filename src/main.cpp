@@ -344,6 +344,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--trace", options.session.traceFile, "write one JSON line per game event to FILE")
         ->check(NonEmpty());
+    app.add_flag("--profile", options.session.profile,
+                 "add the CPU milliseconds of each phase of the frame to the summary");
     app.add_option("--window", options.window, "window size in window coordinates, WxH (default 540x960)")
         ->check(CLI::Validator(
             [](std::string& text) {

@@ -12,6 +12,7 @@
 #include "ecs/World.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/input/Input.h"
@@ -164,6 +165,7 @@ void EcsStartup::BuildPipeline(AsyncService& asyncService, AudioService& audioSe
 }
 
 void EcsStartup::EngineFrame() {
+    Engine::PhaseScope phase(GetServices().profile, Engine::FramePhase::Pipeline);
     if (_systems)
         _systems->RunSystems();
 }

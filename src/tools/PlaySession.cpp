@@ -7,6 +7,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/FileReader.h"
 #include "engine/core/FileWatcher.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -65,6 +66,9 @@ Engine::Status PlaySession::Begin() {
     if (Engine::Status status = _runtime.LoadScene(0); !status)
         return status;
     PlaceLevel();
+    // Only the frames count, not the loading above.
+    if (_options.profile && _runtime.GetServices().profile)
+        _runtime.GetServices().profile->Enable();
     return {};
 }
 
@@ -205,15 +209,26 @@ nlohmann::json PlaySession::Summary() const {
     const Engine::Time& time = *_runtime.GetServices().time;
     const RunStats& stats = _trace->Stats();
     const double seconds = time.Now() - _runStartTime;
-    return {{"outcome", stats.outcome},
-            {"level", stats.level},
-            {"frames", RunFrames()},
-            {"seconds", std::round(seconds * 1000.0) / 1000.0},
-            {"kills", stats.kills},
-            {"volleys", stats.volleys},
-            {"hits", stats.hits},
-            // Whether the run ended with its level, or was cut off by the frame count.
-            {"stopped", _over ? "level over" : "frame count"}};
+    nlohmann::json summary = {{"outcome", stats.outcome},
+                              {"level", stats.level},
+                              {"frames", RunFrames()},
+                              {"seconds", std::round(seconds * 1000.0) / 1000.0},
+                              {"kills", stats.kills},
+                              {"volleys", stats.volleys},
+                              {"hits", stats.hits},
+                              // Whether the run ended with its level, or was cut off by the frame count.
+                              {"stopped", _over ? "level over" : "frame count"}};
+    if (const Engine::FrameProfile* profile = _runtime.GetServices().profile; profile && profile->Enabled()) {
+        nlohmann::json phases;
+        for (int i = 0; i < static_cast<int>(Engine::FramePhase::Count); ++i) {
+            const auto phase = static_cast<Engine::FramePhase>(i);
+            phases[Engine::FrameProfile::Name(phase)] =
+                std::round(profile->Milliseconds(phase) * 1000.0) / 1000.0;
+        }
+        phases["total"] = std::round(profile->TotalMilliseconds() * 1000.0) / 1000.0;
+        summary["profile"] = phases;
+    }
+    return summary;
 }
 
 } // namespace Prairie

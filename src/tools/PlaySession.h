@@ -42,6 +42,8 @@ struct SessionOptions {
     std::string recordFile;
     std::string inputFile;
     std::string traceFile;
+    // The summary also tells the CPU milliseconds spent in each phase of the frame.
+    bool profile = false;
     // A picture of the screen written after this frame is drawn (a run with a window).
     std::string screenshotFile;
     int screenshotFrame = 30;

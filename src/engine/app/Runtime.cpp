@@ -4,6 +4,7 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -37,6 +38,7 @@ struct Runtime::Owned {
     TypeRegistry types;
     AssetDatabase assets;
     SceneManager scenes;
+    FrameProfile profile;
 };
 
 Runtime::Runtime(EngineSettings settings)
@@ -50,6 +52,7 @@ Runtime::Runtime(EngineSettings settings)
     _services.types = &_owned->types;
     _services.assets = &_owned->assets;
     _services.scenes = &_owned->scenes;
+    _services.profile = &_owned->profile;
     RegisterEngineTypes(_owned->types);
     _scene = std::make_unique<Scene>(_services);
     AddCoreModules(*this);
@@ -109,31 +112,50 @@ Status Runtime::BuildAndSwap(int index) {
 
 void Runtime::Frame(float dt) {
     Time& time = _owned->time;
+    FrameProfile* profile = &_owned->profile;
     time.BeginFrame(dt);
 
-    for (auto& module : _modules)
-        module->ReadInput();
-
-    _physicsAccumulator = std::min(_physicsAccumulator + time.DeltaTime(), MaxPhysicsCatchUp);
-    while (_physicsAccumulator + StepTolerance >= Time::FixedStep) {
-        _physicsAccumulator = std::max(0.0f, _physicsAccumulator - Time::FixedStep);
+    {
+        PhaseScope phase(profile, FramePhase::Input);
         for (auto& module : _modules)
-            module->FixedStep(Time::FixedStep);
+            module->ReadInput();
     }
 
-    _scene->BeginPending();
-    _scene->CallFrame();
+    {
+        PhaseScope phase(profile, FramePhase::Physics);
+        _physicsAccumulator = std::min(_physicsAccumulator + time.DeltaTime(), MaxPhysicsCatchUp);
+        while (_physicsAccumulator + StepTolerance >= Time::FixedStep) {
+            _physicsAccumulator = std::max(0.0f, _physicsAccumulator - Time::FixedStep);
+            for (auto& module : _modules)
+                module->FixedStep(Time::FixedStep);
+        }
+    }
 
-    _owned->routines.ResumeDue();
-    _owned->mainThread.Drain();
+    {
+        PhaseScope phase(profile, FramePhase::FrameCalls);
+        _scene->BeginPending();
+        _scene->CallFrame();
+        _owned->routines.ResumeDue();
+        _owned->mainThread.Drain();
+    }
 
-    for (auto& module : _modules)
-        module->Animate(time.DeltaTime());
-    for (auto& module : _modules)
-        module->LateFrame(time.DeltaTime());
-    for (auto& module : _modules)
-        module->Draw();
+    {
+        PhaseScope phase(profile, FramePhase::Animation);
+        for (auto& module : _modules)
+            module->Animate(time.DeltaTime());
+    }
+    {
+        PhaseScope phase(profile, FramePhase::Effects);
+        for (auto& module : _modules)
+            module->LateFrame(time.DeltaTime());
+    }
+    {
+        PhaseScope phase(profile, FramePhase::Drawing);
+        for (auto& module : _modules)
+            module->Draw();
+    }
 
+    PhaseScope phase(profile, FramePhase::Removals);
     _scene->ProcessRemovals();
     if (_owned->scenes.HasRequest()) {
         const int index = _owned->scenes.TakeRequest();

@@ -8,6 +8,7 @@ class AssetDatabase;
 class Attribution;
 class AudioSystem;
 class DecalSystem;
+class FrameProfile;
 class Input;
 class LocalClock;
 class MainThreadQueue;
@@ -48,6 +49,8 @@ struct Services {
     NetworkStatus* network = nullptr;
     AdNetwork* ads = nullptr;
     Attribution* attribution = nullptr;
+    // Where the frame's phases count their CPU time when the run is profiled.
+    FrameProfile* profile = nullptr;
 };
 
 } // namespace Engine
