@@ -142,6 +142,78 @@ TEST(SceneLifecycle, InactiveBehaviourBeginsWhenFirstActive) {
     EXPECT_EQ(journal, (std::vector<std::string>{"r:activated", "r:begin", "r:frame"}));
 }
 
+// Switches another object on when it begins, and adds a recorder to its own object on its first frame.
+struct Switcher : Recorder {
+    SceneObject* target = nullptr;
+    bool added = false;
+    void EngineBegin() override {
+        Recorder::EngineBegin();
+        if (target)
+            target->SetActive(true);
+    }
+    void EngineFrame() override {
+        Recorder::EngineFrame();
+        if (added)
+            return;
+        added = true;
+        Recorder& late = Object().AddBehaviour<Recorder>();
+        late.journal = journal;
+        late.name = "late";
+    }
+};
+
+TEST(SceneLifecycle, OnlyWaitingAndFrameCallingBehavioursAreVisitedInCreationOrder) {
+    std::vector<std::string> journal; // outlives the fixture, whose teardown still writes to it
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    SceneObject& hidden = scene.CreateObject("Hidden");
+    hidden.SetActive(false);
+    Recorder& waiting = hidden.AddBehaviour<Recorder>();
+    waiting.journal = &journal;
+    waiting.name = "waiting";
+    SceneObject& quiet = scene.CreateObject("Quiet");
+    quiet.AddBehaviour<Marker>(); // no frame call of its own
+    SceneObject& active = scene.CreateObject("Active");
+    Switcher& switcher = active.AddBehaviour<Switcher>();
+    switcher.journal = &journal;
+    switcher.name = "switcher";
+    switcher.target = &hidden;
+    journal.clear();
+
+    // The hidden behaviour is switched on by a later one's begin: it begins in the next frame's pass.
+    // A behaviour added by a frame call gets its first frame call in the next frame too.
+    fixture.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"switcher:begin", "waiting:activated", "switcher:frame"}));
+    journal.clear();
+    fixture.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"waiting:begin", "late:begin", "waiting:frame",
+                                                 "switcher:frame", "late:frame"}));
+    journal.clear();
+    waiting.Object().RemoveBehaviour(waiting);
+    fixture.Step(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"waiting:frame", "switcher:frame", "late:frame",
+                                                 "waiting:deactivated", "waiting:removed", "switcher:frame",
+                                                 "late:frame"}));
+}
+
+TEST(SceneNode, MovesReachDescendantsThatWereNotLookedAtSinceTheLastMove) {
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    SceneObject& root = scene.CreateObject("Root");
+    SceneObject& child = scene.CreateObject("Child", &root.Node());
+    SceneObject& grandchild = scene.CreateObject("Grandchild", &child.Node());
+    grandchild.Node().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(grandchild.Node().Position(), glm::vec3(0.0f, 0.0f, 1.0f));
+    // Two moves in a row with nothing read in between, then one of the middle node alone.
+    root.Node().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    root.Node().SetLocalPosition({2.0f, 0.0f, 0.0f});
+    EXPECT_EQ(grandchild.Node().Position(), glm::vec3(2.0f, 0.0f, 1.0f));
+    EXPECT_EQ(child.Node().Position(), glm::vec3(2.0f, 0.0f, 0.0f));
+    child.Node().SetLocalPosition({0.0f, 3.0f, 0.0f});
+    root.Node().SetLocalPosition({4.0f, 0.0f, 0.0f});
+    EXPECT_EQ(grandchild.Node().Position(), glm::vec3(4.0f, 3.0f, 1.0f));
+}
+
 TEST(SceneNode, ReparentingKeepsWorldPlacement) {
     Testing::EngineFixture fixture;
     Engine::Scene& scene = fixture.Scene();

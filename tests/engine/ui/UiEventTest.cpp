@@ -201,5 +201,22 @@ TEST(UiClick, ALaterCanvasIsOnTopUnlessSortedBelow) {
     }
 }
 
+TEST(UiClick, CanvasesStackInSceneOrderNotTheOrderTheyWereMade) {
+    UiScene ui;
+    Engine::SceneObject& earlier = ui.Scene().CreateObject("Earlier");
+    Engine::SceneObject& overlay = ui.Scene().CreateObject("Overlay");
+    overlay.AddBehaviour<Engine::Canvas>();
+    ui.Control("Front", {0, 0}, {540, 960}, &overlay);
+    // Made last, but it stands before the overlay in the scene, so it is below it.
+    earlier.AddBehaviour<Engine::Canvas>();
+    ui.Control("Under", {0, 0}, {540, 960}, &earlier);
+    ui.Tap({10, 10});
+    EXPECT_EQ(ui.journal.back(), "Front:click");
+
+    overlay.SetActive(false);
+    ui.Tap({10, 10});
+    EXPECT_EQ(ui.journal.back(), "Under:click");
+}
+
 } // namespace
 } // namespace UiTests
