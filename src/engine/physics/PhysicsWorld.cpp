@@ -28,6 +28,16 @@ Placement NodePlacement(const SceneNode& node) {
     return Placement{node.Position(), node.Rotation()};
 }
 
+// Takes the node's placement as the one the library has, noting its move count with it.
+template <class Record> void NoteLast(Record& record, const SceneNode& node, const Placement& placement) {
+    record.last = placement;
+    record.lastMoves = node.MoveCount();
+}
+
+template <class Record> bool MovedSinceLast(const Record& record, const SceneNode& node) {
+    return node.MoveCount() != record.lastMoves;
+}
+
 // The collider's volume in world space: its node, moved by its centre.
 Placement VolumePlacement(const ColliderRecord& record) {
     const SceneNode& node = record.collider->Node();
@@ -161,7 +171,7 @@ struct PhysicsWorld::Impl {
         record.object->setUserPointer(&record);
         record.object->setUserIndex(static_cast<int>(OwnerKind::StaticCollider));
         record.object->setWorldTransform(ToBullet(VolumePlacement(record)));
-        record.last = NodePlacement(record.collider->Node());
+        NoteLast(record, record.collider->Node(), NodePlacement(record.collider->Node()));
         world.addCollisionObject(record.object.get(), GroupOf(record.builtLayer), MaskOf(record.builtLayer));
     }
 
@@ -233,7 +243,7 @@ struct PhysicsWorld::Impl {
         record.body->setWorldTransform(transform);
         record.body->setInterpolationWorldTransform(transform);
         record.ownShape = std::move(ownShape);
-        record.last = node;
+        NoteLast(record, record.rigidBody->Node(), node);
         record.shapeDirty = false;
         ++record.generation;
         ApplySettings(record, true);
@@ -443,21 +453,30 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Only nodes that moved since the library last took them are looked at.
     void SyncPlacements() {
         for (auto& record : bodies) {
-            const Placement node = NodePlacement(record->rigidBody->Node());
-            if (node != record->last)
-                MoveBody(*record, node, false);
+            const SceneNode& node = record->rigidBody->Node();
+            if (!MovedSinceLast(*record, node))
+                continue;
+            const Placement placement = NodePlacement(node);
+            if (placement != record->last)
+                MoveBody(*record, placement, false);
+            else
+                NoteLast(*record, node, placement);
         }
         for (auto& collider : colliders) {
             if (collider->owner || !collider->object)
                 continue;
-            const Placement node = NodePlacement(collider->collider->Node());
-            if (node != collider->last) {
+            const SceneNode& node = collider->collider->Node();
+            if (!MovedSinceLast(*collider, node))
+                continue;
+            const Placement placement = NodePlacement(node);
+            if (placement != collider->last) {
                 collider->object->setWorldTransform(ToBullet(VolumePlacement(*collider)));
                 world.updateSingleAabb(collider->object.get());
-                collider->last = node;
             }
+            NoteLast(*collider, node, placement);
         }
     }
 
@@ -477,7 +496,7 @@ struct PhysicsWorld::Impl {
         }
         if (record.inWorld)
             world.updateSingleAabb(&body);
-        record.last = node;
+        NoteLast(record, record.rigidBody->Node(), node);
     }
 
     void WriteBack() {
@@ -485,12 +504,13 @@ struct PhysicsWorld::Impl {
             if (!record->inWorld || record->applied.kinematic)
                 continue;
             SceneNode& node = record->rigidBody->Node();
-            if (!record->body->isActive() && NodePlacement(node) == record->last)
+            if (!record->body->isActive() &&
+                (!MovedSinceLast(*record, node) || NodePlacement(node) == record->last))
                 continue;
             const Placement placed =
                 Compose(FromBullet(record->body->getWorldTransform()), Inverse(record->com));
             node.SetPositionAndRotation(placed.position, placed.rotation);
-            record->last = NodePlacement(node);
+            NoteLast(*record, node, NodePlacement(node));
         }
     }
 

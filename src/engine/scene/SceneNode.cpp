@@ -171,6 +171,7 @@ void SceneNode::MarkSubtreeDirty() {
     if (_worldDirty)
         return;
     _worldDirty = true;
+    ++_moves;
     for (const auto& child : _children)
         child->Node().MarkSubtreeDirty();
 }

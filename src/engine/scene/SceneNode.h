@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     void RotateAroundWorldAxis(const glm::vec3& axis, float degrees);
 
     const glm::mat4& WorldMatrix() const;
+    // Raised each time the world placement goes out of date (the node or an ancestor moved after the
+    // placement was last worked out): the same count at two reads means it has not changed between.
+    uint64_t MoveCount() const { return _moves; }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
@@ -77,6 +81,7 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _worldDirty = true;
+    uint64_t _moves = 0;
 };
 
 } // namespace Engine

@@ -44,6 +44,8 @@ struct ColliderRecord {
     // Only for a static collider (one without a body).
     std::unique_ptr<btCollisionObject> object;
     Placement last;
+    // The node's move count when `last` was taken: while it stays, the node has not moved.
+    uint64_t lastMoves = ~uint64_t{0};
 };
 
 struct BodySettings {
@@ -79,6 +81,8 @@ struct BodyRecord {
     // Raised whenever the body's frame changes, so joints rebuild their frames.
     int generation = 0;
     Placement last;
+    // The node's move count when `last` was taken: while it stays, the node has not moved.
+    uint64_t lastMoves = ~uint64_t{0};
 };
 
 struct JointRecord {
