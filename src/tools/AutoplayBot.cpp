@@ -36,7 +36,7 @@ void AutoplayBot::BeforeFrame(Engine::Runtime& runtime) {
     // A full-screen advertisement has the screen; its countdown runs out by itself.
     if (services.time->Paused())
         return;
-    EcsStartup* startup = runtime.CurrentScene().FindBehaviour<EcsStartup>();
+    EcsStartup* startup = runtime.CurrentScene().FindFirstByType<EcsStartup>();
     if (!startup || !startup->Screens())
         return;
     if (const Engine::SceneObject* control = StartControl(*startup)) {
@@ -45,7 +45,7 @@ void AutoplayBot::BeforeFrame(Engine::Runtime& runtime) {
     }
     if (!startup->State() || !startup->State()->GameStarted())
         return;
-    if (const RewardedAdBtn* bonus = runtime.CurrentScene().FindBehaviour<RewardedAdBtn>();
+    if (const RewardedAdBtn* bonus = runtime.CurrentScene().FindFirstByType<RewardedAdBtn>();
         bonus && bonus->ActiveInScene() && bonus->FillLevel() > 0.9f && TapControl(runtime, bonus->Object()))
         return;
     if (services.time->Now() < _nextShot)
@@ -94,7 +94,7 @@ std::optional<glm::vec2> AutoplayBot::ChooseShot(Engine::Runtime& runtime, EcsSt
         return std::nullopt;
 
     // An explosive with two or more living enemies in its range goes first.
-    for (ExplosivesView* explosive : runtime.CurrentScene().FindBehaviours<ExplosivesView>()) {
+    for (ExplosivesView* explosive : runtime.CurrentScene().FindByType<ExplosivesView>()) {
         if (!explosive->Entity().IsAlive())
             continue;
         const glm::vec3 center = explosive->Node().Position();

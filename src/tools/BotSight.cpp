@@ -29,7 +29,7 @@ std::optional<BotEyes> LookThroughCamera(Engine::Runtime& runtime, EcsStartup& s
     Engine::Services& services = runtime.GetServices();
     BotEyes eyes;
     eyes.world = startup.World();
-    SceneData* sceneData = runtime.CurrentScene().FindBehaviour<SceneData>();
+    SceneData* sceneData = runtime.CurrentScene().FindFirstByType<SceneData>();
     eyes.camera = sceneData ? sceneData->camera.Get() : nullptr;
     eyes.physics = services.physics;
     if (!eyes.world || !eyes.camera || !eyes.physics)

@@ -66,7 +66,7 @@ void HumanBot::BeforeFrame(Engine::Runtime& runtime) {
     }
     if (services.time->Paused())
         return;
-    EcsStartup* startup = runtime.CurrentScene().FindBehaviour<EcsStartup>();
+    EcsStartup* startup = runtime.CurrentScene().FindFirstByType<EcsStartup>();
     if (!startup || !startup->Screens())
         return;
     if (const Engine::SceneObject* control = StartControl(*startup)) {
@@ -77,7 +77,7 @@ void HumanBot::BeforeFrame(Engine::Runtime& runtime) {
     if (!startup->State() || !startup->State()->GameStarted())
         return;
     const double now = services.time->Now();
-    if (const RewardedAdBtn* bonus = runtime.CurrentScene().FindBehaviour<RewardedAdBtn>();
+    if (const RewardedAdBtn* bonus = runtime.CurrentScene().FindFirstByType<RewardedAdBtn>();
         bonus && bonus->ActiveInScene() && bonus->FillLevel() > 0.9f) {
         if (_bonusNoticeAt < 0.0)
             _bonusNoticeAt = now + ReactionTime() + _random.Range(0.0f, _settings.bonusDelay);
@@ -118,7 +118,7 @@ std::vector<HumanBot::Target> HumanBot::VisibleTargets(Engine::Runtime& runtime,
         targets.push_back({view, *head, *point, threat});
         bandits.push_back(view->Node().Position());
     }
-    for (ExplosivesView* explosive : runtime.CurrentScene().FindBehaviours<ExplosivesView>()) {
+    for (ExplosivesView* explosive : runtime.CurrentScene().FindByType<ExplosivesView>()) {
         if (!explosive->Entity().IsAlive())
             continue;
         const glm::vec3 center = explosive->Node().Position();

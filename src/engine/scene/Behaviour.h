@@ -2,6 +2,7 @@
 
 #include "engine/scene/Ref.h"
 
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 
@@ -62,6 +63,9 @@ private:
     bool _begun = false;
     bool _removed = false;
     bool _noFrameCall = false;
+    // Where the scene files it among the behaviours of its type.
+    static constexpr size_t NotFiled = ~size_t{0};
+    size_t _typeSlot = NotFiled;
 };
 
 template <class T> std::weak_ptr<T> HandleOf(T& behaviour) requires std::is_base_of_v<Behaviour, T> {

@@ -45,19 +45,40 @@ SceneObject* Scene::FindRoot(const std::string& name) const {
     return nullptr;
 }
 
-void Scene::Enlist(Behaviour& behaviour, std::type_index kind) {
-    _enlisted[kind].push_back(&behaviour);
+void Scene::File(Behaviour& behaviour) {
+    if (behaviour._typeSlot != Behaviour::NotFiled)
+        return;
+    std::vector<Behaviour*>& list = _byType[typeid(behaviour)];
+    behaviour._typeSlot = list.size();
+    list.push_back(&behaviour);
 }
 
-void Scene::Delist(Behaviour& behaviour, std::type_index kind) {
-    if (auto it = _enlisted.find(kind); it != _enlisted.end())
-        std::erase(it->second, &behaviour);
+void Scene::Unfile(Behaviour& behaviour) {
+    if (behaviour._typeSlot == Behaviour::NotFiled)
+        return;
+    std::vector<Behaviour*>& list = _byType[typeid(behaviour)];
+    // The last one takes the freed place.
+    list[behaviour._typeSlot] = list.back();
+    list[behaviour._typeSlot]->_typeSlot = behaviour._typeSlot;
+    list.pop_back();
+    behaviour._typeSlot = Behaviour::NotFiled;
 }
 
-const std::vector<Behaviour*>& Scene::Enlisted(std::type_index kind) const {
-    static const std::vector<Behaviour*> none;
-    auto it = _enlisted.find(kind);
-    return it == _enlisted.end() ? none : it->second;
+std::vector<Behaviour*> Scene::OfType(std::type_index type, bool includeInactive) const {
+    std::vector<Behaviour*> found;
+    if (auto it = _byType.find(type); it != _byType.end())
+        for (Behaviour* behaviour : it->second)
+            if (!behaviour->_removed && (includeInactive || behaviour->Object().ActiveInScene()))
+                found.push_back(behaviour);
+    return found;
+}
+
+Behaviour* Scene::FirstInSceneOrder(const std::vector<Behaviour*>& behaviours) const {
+    Behaviour* first = nullptr;
+    for (Behaviour* behaviour : behaviours)
+        if (!first || SceneOrderLess(*behaviour, *first))
+            first = behaviour;
+    return first;
 }
 
 std::vector<size_t> Scene::TreePath(const SceneObject& object) const {
@@ -79,6 +100,20 @@ bool Scene::ComesBefore(const SceneObject& a, const SceneObject& b) const {
     return TreePath(a) < TreePath(b);
 }
 
+bool Scene::SceneOrderLess(const Behaviour& a, const Behaviour& b) const {
+    if (&a.Object() != &b.Object())
+        return ComesBefore(a.Object(), b.Object());
+    for (const auto& behaviour : a.Object().Behaviours())
+        if (behaviour.get() == &a || behaviour.get() == &b)
+            return behaviour.get() == &a && &a != &b;
+    return false;
+}
+
+void Scene::SortInSceneOrder(std::vector<Behaviour*>& behaviours) const {
+    std::sort(behaviours.begin(), behaviours.end(),
+              [&](const Behaviour* a, const Behaviour* b) { return SceneOrderLess(*a, *b); });
+}
+
 void Scene::MakeLive(SceneObject& root) {
     // Every behaviour of the subtree is created before any is activated, so that a behaviour may
     // look at its siblings when it is switched on.
@@ -87,8 +122,13 @@ void Scene::MakeLive(SceneObject& root) {
         objects.push_back(const_cast<SceneObject*>(&object));
         return true;
     });
-    for (SceneObject* object : objects)
+    for (SceneObject* object : objects) {
         object->_live = true;
+        // Filed before any hook runs, so that a hook's search finds the whole subtree.
+        for (const auto& behaviour : object->_behaviours)
+            if (!behaviour->_removed)
+                File(*behaviour);
+    }
     for (SceneObject* object : objects) {
         // Behaviours added by a creation hook register themselves through Attach.
         for (size_t i = 0; i < object->_behaviours.size(); ++i)
@@ -99,6 +139,7 @@ void Scene::MakeLive(SceneObject& root) {
 
 void Scene::RegisterBehaviour(Behaviour& behaviour) {
     behaviour._created = true;
+    File(behaviour);
     std::weak_ptr<Behaviour> handle = behaviour.weak_from_this();
     _behaviours.push_back(handle);
     _frameCalls.push_back(handle);
@@ -187,6 +228,7 @@ void Scene::Retire(Behaviour& behaviour) {
         behaviour.EngineDeactivated();
     }
     behaviour._removed = true;
+    behaviour.GetScene().Unfile(behaviour);
     if (behaviour._created) {
         ++behaviour.GetScene()._removedBehaviours;
         behaviour.EngineRemoved();
@@ -254,6 +296,7 @@ void Scene::Clear() {
     _removedBehaviours = 0;
     _unbegun.clear();
     _frameCalls.clear();
+    _byType.clear();
     _clearing = false;
 }
 

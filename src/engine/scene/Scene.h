@@ -53,15 +53,27 @@ public:
         return found;
     }
 
-    // Behaviours of a kind that modules look up every frame: a behaviour enlists itself when it is
-    // created and leaves when it is removed, so looking them up costs what they are, not the scene.
-    void Enlist(Behaviour& behaviour, std::type_index kind);
-    void Delist(Behaviour& behaviour, std::type_index kind);
-    // Those enlisted under `kind`, in the order they enlisted.
-    const std::vector<Behaviour*>& Enlisted(std::type_index kind) const;
     // Whether `a` comes before `b` in a walk of the scene: top-level objects in order, each tree
     // depth first with the node before its children.
     bool ComesBefore(const SceneObject& a, const SceneObject& b) const;
+    // Puts behaviours in the order a walk of the scene meets them (on one object, behaviour order).
+    void SortInSceneOrder(std::vector<Behaviour*>& behaviours) const;
+    bool SceneOrderLess(const Behaviour& a, const Behaviour& b) const;
+    // The behaviours whose own type is T (not a type derived from it), as FindBehaviours<T> lists
+    // them: in scene order, inactive ones left out unless asked for. The scene keeps every behaviour
+    // filed by its type, so this costs what there is of T, not a walk of the whole scene.
+    template <class T> std::vector<T*> FindByType(bool includeInactive = false) const {
+        std::vector<Behaviour*> found = OfType(typeid(T), includeInactive);
+        SortInSceneOrder(found);
+        std::vector<T*> typed;
+        for (Behaviour* behaviour : found)
+            typed.push_back(static_cast<T*>(behaviour));
+        return typed;
+    }
+    // The first of them in scene order, or nullptr.
+    template <class T> T* FindFirstByType(bool includeInactive = false) const {
+        return static_cast<T*>(FirstInSceneOrder(OfType(typeid(T), includeInactive)));
+    }
 
     // Frame steps, called by the engine's frame loop in this order.
     void BeginPending();
@@ -87,6 +99,10 @@ private:
     friend class SceneNode;
 
     void MakeLive(SceneObject& object);
+    std::vector<Behaviour*> OfType(std::type_index type, bool includeInactive) const;
+    Behaviour* FirstInSceneOrder(const std::vector<Behaviour*>& behaviours) const;
+    void File(Behaviour& behaviour);
+    void Unfile(Behaviour& behaviour);
     // The positions among their siblings of the object and its ancestors, from the top level down.
     std::vector<size_t> TreePath(const SceneObject& object) const;
     void RegisterBehaviour(Behaviour& behaviour);
@@ -110,7 +126,8 @@ private:
     bool _beginDue = false;
     // Behaviours that may have a frame call, in creation order.
     std::vector<std::weak_ptr<Behaviour>> _frameCalls;
-    std::unordered_map<std::type_index, std::vector<Behaviour*>> _enlisted;
+    // Every behaviour of the scene by its own type, in no particular order.
+    std::unordered_map<std::type_index, std::vector<Behaviour*>> _byType;
     std::vector<std::weak_ptr<SceneObject>> _pendingObjectRemovals;
     std::vector<std::weak_ptr<Behaviour>> _pendingBehaviourRemovals;
     uint64_t _placementVersion = 0;

@@ -5,7 +5,6 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 namespace Engine {
 
@@ -26,29 +25,9 @@ float Canvas::Scale() const {
     return std::min(ratio.x, ratio.y);
 }
 
-void Canvas::EngineCreated() {
-    GetScene().Enlist(*this, typeid(Canvas));
-}
-
-void Canvas::EngineRemoved() {
-    GetScene().Delist(*this, typeid(Canvas));
-}
-
 std::vector<Canvas*> CanvasesInDrawOrder(const Scene& scene) {
-    std::vector<Canvas*> canvases;
-    for (Behaviour* behaviour : scene.Enlisted(typeid(Canvas)))
-        if (behaviour->ActiveInScene())
-            canvases.push_back(static_cast<Canvas*>(behaviour));
-    // Scene order first (behaviour order within one object), so that equal sortOrders keep it.
-    std::sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
-        if (&a->Object() != &b->Object())
-            return scene.ComesBefore(a->Object(), b->Object());
-        const auto& list = a->Object().Behaviours();
-        for (const auto& behaviour : list)
-            if (behaviour.get() == a || behaviour.get() == b)
-                return behaviour.get() == a;
-        return false;
-    });
+    // Scene order first, so that equal sortOrders keep it.
+    std::vector<Canvas*> canvases = scene.FindByType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return canvases;

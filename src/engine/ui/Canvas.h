@@ -22,9 +22,6 @@ public:
     ScreenRect Rect() const;
     // Screen pixels per reference pixel.
     float Scale() const;
-
-    void EngineCreated() override;
-    void EngineRemoved() override;
 };
 
 // The canvases active in the scene, in drawing order: by sortOrder, ties in scene order.
