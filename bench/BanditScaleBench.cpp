@@ -1,7 +1,8 @@
 // How a frame's cost grows with the number of bandits: N real walker templates at one stop, facing the
 // player, with the bot shooting (offline, so no advertisement pauses the game), on the real headless engine and the shipped assets. Each benchmark
 // iteration is one frame; the counters give the frame's median and 95th percentile and the median's
-// share per bandit.
+// share per bandit, in CPU time of the running thread, so that other work on a shared machine weighs
+// on the figures as little as it can.
 #include "core/GameTypes.h"
 #include "engine/app/Runtime.h"
 #include "tools/PlaySession.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,12 @@ private:
     fs::path _folder;
 };
 
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty())
         return 0.0;
@@ -115,10 +123,9 @@ void BanditsAtOneStop(benchmark::State& state) {
 
     std::vector<double> milliseconds;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadCpuMilliseconds();
         frame();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        milliseconds.push_back(ThreadCpuMilliseconds() - start);
     }
     const double p50 = Percentile(milliseconds, 0.5);
     state.counters["bandits"] = count;

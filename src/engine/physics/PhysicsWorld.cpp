@@ -150,9 +150,10 @@ struct PhysicsWorld::Impl {
         record.shape = MakeShape(record.builtSpec, record.builtScale);
     }
 
-    bool ColliderChanged(const ColliderRecord& record) const {
+    // With checkScale false the node's scale in the world is known to be unchanged since the build.
+    static bool ColliderChanged(const ColliderRecord& record, bool checkScale = true) {
         return record.collider->Shape() != record.builtSpec || record.collider->layer != record.builtLayer ||
-               record.collider->Node().LossyScale() != record.builtScale;
+               (checkScale && record.collider->Node().LossyScale() != record.builtScale);
     }
 
     void RemoveStatic(ColliderRecord& record) {
@@ -427,11 +428,16 @@ struct PhysicsWorld::Impl {
     }
 
     void ApplyChanges() {
+        // Scales are compared only when one may have changed since the last look.
+        const Scene* scene = FollowedScene();
+        const bool checkScale = !scene || scene != scaleScene || scene->ScaleVersion() != scaleVersion;
+        scaleScene = scene;
+        scaleVersion = scene ? scene->ScaleVersion() : 0;
         bool rebuilt = false;
         for (auto& record : bodies) {
             bool changed = false;
             for (ColliderRecord* collider : record->colliders)
-                changed = changed || ColliderChanged(*collider);
+                changed = changed || ColliderChanged(*collider, checkScale);
             if (changed) {
                 BuildBody(*record);
                 rebuilt = true;
@@ -440,7 +446,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (auto& collider : colliders)
-            if (!collider->owner && collider->object && ColliderChanged(*collider))
+            if (!collider->owner && collider->object && ColliderChanged(*collider, checkScale))
                 BuildStatic(*collider);
         for (auto& joint : joints) {
             if (rebuilt)
@@ -545,6 +551,9 @@ struct PhysicsWorld::Impl {
     // The scene and its placement version when the library last matched it.
     const Scene* syncedScene = nullptr;
     uint64_t syncedVersion = 0;
+    // The scene and its scale version when scales were last compared.
+    const Scene* scaleScene = nullptr;
+    uint64_t scaleVersion = 0;
 };
 
 PhysicsWorld& PhysicsWorld::Install(ModuleHost& host) {
@@ -568,6 +577,7 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::SceneUnloading() {
     _impl->contacts.Clear();
     _impl->syncedScene = nullptr;
+    _impl->scaleScene = nullptr;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius) {

@@ -85,6 +85,9 @@ public:
     // Raised whenever a node's placement changes, so that copies of world placements (the physics
     // world's) know when they must look again.
     uint64_t PlacementVersion() const { return _placementVersion; }
+    // Raised whenever a node's scale is set or a node changes parents: while it stays, every node's
+    // scale in the world is what it was.
+    uint64_t ScaleVersion() const { return _scaleVersion; }
 
     // Every live behaviour in creation order (removed ones are skipped).
     template <class Visitor> void ForEachBehaviour(Visitor&& visit) const {
@@ -131,6 +134,7 @@ private:
     std::vector<std::weak_ptr<SceneObject>> _pendingObjectRemovals;
     std::vector<std::weak_ptr<Behaviour>> _pendingBehaviourRemovals;
     uint64_t _placementVersion = 0;
+    uint64_t _scaleVersion = 0;
     bool _clearing = false;
 };
 

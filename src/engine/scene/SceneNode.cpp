@@ -46,6 +46,7 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorld) {
     if (_parent || _object._inRoots)
         DetachFromParent();
     _parent = parent;
+    ++_object._scene._scaleVersion;
     if (parent) {
         parent->_children.push_back(self);
     } else if (_object._live) {
@@ -80,6 +81,7 @@ void SceneNode::SetLocalRotation(const glm::quat& rotation) {
 
 void SceneNode::SetLocalScale(const glm::vec3& scale) {
     _localScale = scale;
+    ++_object._scene._scaleVersion;
     MarkWorldDirty();
 }
 
