@@ -40,7 +40,7 @@ template <class Record> bool MovedSinceLast(const Record& record, const SceneNod
 
 // The collider's volume in world space: its node, moved by its centre.
 Placement VolumePlacement(const ColliderRecord& record) {
-    const SceneNode& node = record.collider->Node();
+    const SceneNode& node = *record.node;
     return Compose(NodePlacement(node), Placement{ScaledCenter(record.builtSpec, record.builtScale)});
 }
 
@@ -145,7 +145,7 @@ struct PhysicsWorld::Impl {
 
     void BuildColliderShape(ColliderRecord& record) {
         record.builtSpec = record.collider->Shape();
-        record.builtScale = record.collider->Node().LossyScale();
+        record.builtScale = record.node->LossyScale();
         record.builtLayer = record.collider->layer;
         record.shape = MakeShape(record.builtSpec, record.builtScale);
     }
@@ -153,7 +153,7 @@ struct PhysicsWorld::Impl {
     // With checkScale false the node's scale in the world is known to be unchanged since the build.
     static bool ColliderChanged(const ColliderRecord& record, bool checkScale = true) {
         return record.collider->Shape() != record.builtSpec || record.collider->layer != record.builtLayer ||
-               (checkScale && record.collider->Node().LossyScale() != record.builtScale);
+               (checkScale && record.node->LossyScale() != record.builtScale);
     }
 
     void RemoveStatic(ColliderRecord& record) {
@@ -172,13 +172,13 @@ struct PhysicsWorld::Impl {
         record.object->setUserPointer(&record);
         record.object->setUserIndex(static_cast<int>(OwnerKind::StaticCollider));
         record.object->setWorldTransform(ToBullet(VolumePlacement(record)));
-        NoteLast(record, record.collider->Node(), NodePlacement(record.collider->Node()));
+        NoteLast(record, *record.node, NodePlacement(*record.node));
         world.addCollisionObject(record.object.get(), GroupOf(record.builtLayer), MaskOf(record.builtLayer));
     }
 
     // (Re)builds the body's shape and frame from its colliders; velocities are kept.
     void BuildBody(BodyRecord& record) {
-        const Placement node = NodePlacement(record.rigidBody->Node());
+        const Placement node = NodePlacement(*record.node);
         const Placement toLocal = Inverse(node);
         std::vector<Placement> children;
         for (ColliderRecord* collider : record.colliders) {
@@ -244,7 +244,7 @@ struct PhysicsWorld::Impl {
         record.body->setWorldTransform(transform);
         record.body->setInterpolationWorldTransform(transform);
         record.ownShape = std::move(ownShape);
-        NoteLast(record, record.rigidBody->Node(), node);
+        NoteLast(record, *record.node, node);
         record.shapeDirty = false;
         ++record.generation;
         ApplySettings(record, true);
@@ -346,7 +346,7 @@ struct PhysicsWorld::Impl {
         writeOrder.clear();
         for (auto& record : bodies) {
             int depth = 0;
-            for (const SceneNode* node = record->rigidBody->Node().Parent(); node; node = node->Parent())
+            for (const SceneNode* node = record->node->Parent(); node; node = node->Parent())
                 ++depth;
             record->depth = depth;
             writeOrder.push_back(record.get());
@@ -355,40 +355,73 @@ struct PhysicsWorld::Impl {
                          [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
     }
 
-    // Builds what joined since the last flush; false when nothing had.
+    // Builds what joined since the last flush; false when nothing had. Only the colliders whose owner
+    // may have changed are looked at, unless some node changed parents.
     bool Flush() {
         if (!structureDirty)
             return false;
         structureDirty = false;
-        for (auto& collider : colliders) {
+        const Scene* scene = FollowedScene();
+        const bool reparented = !scene || scene != parentScene || scene->ParentVersion() != parentVersion;
+        parentScene = scene;
+        parentVersion = scene ? scene->ParentVersion() : 0;
+        if (reparented) {
+            unsettled.clear();
+            for (auto& collider : colliders)
+                unsettled.push_back(collider.get());
+        } else {
+            // In the order they joined, as a look at every collider would meet them.
+            std::sort(unsettled.begin(), unsettled.end(),
+                      [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
+            unsettled.erase(std::unique(unsettled.begin(), unsettled.end()), unsettled.end());
+        }
+        for (ColliderRecord* collider : unsettled) {
             BodyRecord* owner = FindOwner(*collider->collider);
             if (owner != collider->owner) {
                 if (collider->owner) {
-                    std::erase(collider->owner->colliders, collider.get());
+                    std::erase(collider->owner->colliders, collider);
                     collider->owner->shapeDirty = true;
                 }
                 RemoveStatic(*collider);
                 collider->owner = owner;
                 if (owner) {
                     auto& list = owner->colliders;
-                    list.insert(std::upper_bound(list.begin(), list.end(), collider.get(),
+                    list.insert(std::upper_bound(list.begin(), list.end(), collider,
                                                  [](const ColliderRecord* x, const ColliderRecord* y) {
                                                      return x->serial < y->serial;
                                                  }),
-                                collider.get());
+                                collider);
                     owner->shapeDirty = true;
                 }
             }
             if (!owner && !collider->object)
                 BuildStatic(*collider);
         }
+        unsettled.clear();
+        bool built = false;
         for (auto& body : bodies)
-            if (body->shapeDirty || !body->body)
+            if (body->shapeDirty || !body->body) {
                 BuildBody(*body);
-        RebuildWriteOrder();
-        for (auto& joint : joints)
-            EnsureConstraint(*joint);
+                built = true;
+            }
+        if (reparented || bodiesJoined)
+            RebuildWriteOrder();
+        if (reparented || bodiesJoined || bodiesLeft || jointsJoined || built)
+            for (auto& joint : joints)
+                EnsureConstraint(*joint);
+        bodiesJoined = bodiesLeft = jointsJoined = false;
         return true;
+    }
+
+    // A body that joins may take over colliders already in the world below it.
+    void UnsettleBelow(const SceneObject& top) {
+        top.VisitSubtree(true, [&](const SceneObject& object) {
+            for (const auto& behaviour : object.Behaviours())
+                if (const auto* collider = dynamic_cast<const Collider*>(behaviour.get()))
+                    if (ColliderRecord* record = PhysicsAccess::Record(*collider))
+                        unsettled.push_back(record);
+            return true;
+        });
     }
 
     // Before a step: everything code changed (settings, shapes, placements) goes to the library.
@@ -462,7 +495,7 @@ struct PhysicsWorld::Impl {
     // Only nodes that moved since the library last took them are looked at.
     void SyncPlacements() {
         for (auto& record : bodies) {
-            const SceneNode& node = record->rigidBody->Node();
+            const SceneNode& node = *record->node;
             if (!MovedSinceLast(*record, node))
                 continue;
             const Placement placement = NodePlacement(node);
@@ -474,7 +507,7 @@ struct PhysicsWorld::Impl {
         for (auto& collider : colliders) {
             if (collider->owner || !collider->object)
                 continue;
-            const SceneNode& node = collider->collider->Node();
+            const SceneNode& node = *collider->node;
             if (!MovedSinceLast(*collider, node))
                 continue;
             const Placement placement = NodePlacement(node);
@@ -502,14 +535,14 @@ struct PhysicsWorld::Impl {
         }
         if (record.inWorld)
             world.updateSingleAabb(&body);
-        NoteLast(record, record.rigidBody->Node(), node);
+        NoteLast(record, *record.node, node);
     }
 
     void WriteBack() {
         for (BodyRecord* record : writeOrder) {
             if (!record->inWorld || record->applied.kinematic)
                 continue;
-            SceneNode& node = record->rigidBody->Node();
+            SceneNode& node = *record->node;
             if (!record->body->isActive() &&
                 (!MovedSinceLast(*record, node) || NodePlacement(node) == record->last))
                 continue;
@@ -548,6 +581,15 @@ struct PhysicsWorld::Impl {
     ContactTracker contacts;
     uint32_t nextSerial = 1;
     bool structureDirty = false;
+    // What changed since the last flush: colliders whose owner may be another one now, and whether
+    // bodies or joints joined or left.
+    std::vector<ColliderRecord*> unsettled;
+    bool bodiesJoined = false;
+    bool bodiesLeft = false;
+    bool jointsJoined = false;
+    // The scene and its parent version at the last flush.
+    const Scene* parentScene = nullptr;
+    uint64_t parentVersion = 0;
     // The scene and its placement version when the library last matched it.
     const Scene* syncedScene = nullptr;
     uint64_t syncedVersion = 0;
@@ -578,6 +620,7 @@ void PhysicsWorld::SceneUnloading() {
     _impl->contacts.Clear();
     _impl->syncedScene = nullptr;
     _impl->scaleScene = nullptr;
+    _impl->parentScene = nullptr;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius) {
@@ -630,10 +673,13 @@ void PhysicsWorld::Add(RigidBody& body) {
         return;
     auto record = std::make_unique<BodyRecord>();
     record->rigidBody = &body;
+    record->node = &body.Node();
     record->serial = _impl->nextSerial++;
     PhysicsAccess::Record(body) = record.get();
     PhysicsAccess::World(body) = this;
     _impl->bodies.push_back(std::move(record));
+    _impl->UnsettleBelow(body.Object());
+    _impl->bodiesJoined = true;
     _impl->structureDirty = true;
 }
 
@@ -645,8 +691,11 @@ void PhysicsWorld::Remove(RigidBody& body) {
         if (joint->a == record || joint->b == record)
             _impl->DestroyConstraint(*joint);
     // Its colliders become static (or join a body above) at the next flush.
-    for (ColliderRecord* collider : record->colliders)
+    for (ColliderRecord* collider : record->colliders) {
         collider->owner = nullptr;
+        _impl->unsettled.push_back(collider);
+    }
+    _impl->bodiesLeft = true;
     _impl->RemoveFromWorld(*record);
     std::erase(_impl->writeOrder, record);
     std::erase_if(_impl->bodies,
@@ -660,9 +709,11 @@ void PhysicsWorld::Add(Collider& collider) {
         return;
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
+    record->node = &collider.Node();
     record->serial = _impl->nextSerial++;
     PhysicsAccess::Record(collider) = record.get();
     PhysicsAccess::World(collider) = this;
+    _impl->unsettled.push_back(record.get());
     _impl->colliders.push_back(std::move(record));
     _impl->structureDirty = true;
 }
@@ -681,6 +732,7 @@ void PhysicsWorld::Remove(Collider& collider) {
             if (joint->a == owner || joint->b == owner)
                 _impl->EnsureConstraint(*joint);
     }
+    std::erase(_impl->unsettled, record);
     std::erase_if(_impl->colliders,
                   [&](const std::unique_ptr<ColliderRecord>& known) { return known.get() == record; });
     PhysicsAccess::Record(collider) = nullptr;
@@ -695,6 +747,7 @@ void PhysicsWorld::Add(Joint& joint) {
     PhysicsAccess::Record(joint) = record.get();
     PhysicsAccess::World(joint) = this;
     _impl->joints.push_back(std::move(record));
+    _impl->jointsJoined = true;
     _impl->structureDirty = true;
 }
 

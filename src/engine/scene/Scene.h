@@ -88,6 +88,8 @@ public:
     // Raised whenever a node's scale is set or a node changes parents: while it stays, every node's
     // scale in the world is what it was.
     uint64_t ScaleVersion() const { return _scaleVersion; }
+    // Raised whenever a node changes parents.
+    uint64_t ParentVersion() const { return _parentVersion; }
 
     // Every live behaviour in creation order (removed ones are skipped).
     template <class Visitor> void ForEachBehaviour(Visitor&& visit) const {
@@ -135,6 +137,7 @@ private:
     std::vector<std::weak_ptr<Behaviour>> _pendingBehaviourRemovals;
     uint64_t _placementVersion = 0;
     uint64_t _scaleVersion = 0;
+    uint64_t _parentVersion = 0;
     bool _clearing = false;
 };
 

@@ -47,6 +47,7 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorld) {
         DetachFromParent();
     _parent = parent;
     ++_object._scene._scaleVersion;
+    ++_object._scene._parentVersion;
     if (parent) {
         parent->_children.push_back(self);
     } else if (_object._live) {

@@ -34,6 +34,8 @@ struct Placement {
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    // The collider's node, looked at every step.
+    SceneNode* node = nullptr;
     uint32_t serial = 0;
     BodyRecord* owner = nullptr;
     // What the shape was built from, to notice changes made by code.
@@ -61,6 +63,8 @@ struct BodySettings {
 
 struct BodyRecord {
     RigidBody* rigidBody = nullptr;
+    // The body's node, looked at every step.
+    SceneNode* node = nullptr;
     uint32_t serial = 0;
     std::unique_ptr<btRigidBody> body;
     // A compound (several colliders) or an empty shape (none); a single collider's own shape is used
