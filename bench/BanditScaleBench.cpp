@@ -1,10 +1,11 @@
 // How a frame's cost grows with the number of bandits: N real walker templates at one stop, facing the
-// player, with the bot shooting (offline, so no advertisement pauses the game), on the real headless engine and the shipped assets. Each benchmark
-// iteration is one frame; the counters give the frame's median and 95th percentile and the median's
-// share per bandit, in CPU time of the running thread, so that other work on a shared machine weighs
-// on the figures as little as it can.
+// player, with the bot shooting (offline, so no advertisement pauses the game), on the real headless engine
+// and the shipped assets. Each benchmark iteration is one frame; the counters give the frame's median and
+// 95th percentile and the median's share per bandit, in CPU time of the running thread, so that other work on
+// a shared machine weighs on the figures as little as it can.
 #include "core/GameTypes.h"
 #include "engine/app/Runtime.h"
+#include "engine/core/FrameProfile.h"
 #include "tools/PlaySession.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,9 +79,7 @@ private:
 };
 
 double ThreadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    return static_cast<double>(Engine::ThreadCpuNanoseconds()) / 1e6;
 }
 
 double Percentile(std::vector<double> values, double fraction) {

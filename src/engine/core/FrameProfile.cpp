@@ -4,13 +4,11 @@
 
 namespace Engine {
 
-namespace {
 int64_t ThreadCpuNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
-} // namespace
 
 void FrameProfile::Charge(int64_t now) {
     if (!_open.empty())
