@@ -5,7 +5,6 @@
 // a shared machine weighs on the figures as little as it can.
 #include "core/GameTypes.h"
 #include "engine/app/Runtime.h"
-#include "engine/core/FrameProfile.h"
 #include "tools/PlaySession.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -78,8 +78,11 @@ private:
     fs::path _folder;
 };
 
+// Its own clock rather than the engine's, so that scripts/bench can run it on older commits too.
 double ThreadCpuMilliseconds() {
-    return static_cast<double>(Engine::ThreadCpuNanoseconds()) / 1e6;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double Percentile(std::vector<double> values, double fraction) {
