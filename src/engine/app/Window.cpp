@@ -13,7 +13,10 @@ namespace {
 // Far off the picture, so the UI sees the pointer leave when the mouse leaves the window.
 constexpr glm::vec2 Away{-100000.0f, -100000.0f};
 
-Key KeyOf(SDL_Keycode code) {
+Key KeyOf(const SDL_Keysym& keysym) {
+    const SDL_Keycode code = keysym.sym;
+    if (keysym.scancode == SDL_SCANCODE_AC_BACK || code == SDLK_AC_BACK)
+        return Key::Back;
     if (code >= SDLK_a && code <= SDLK_z)
         return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
     if (code >= SDLK_0 && code <= SDLK_9)
@@ -107,6 +110,13 @@ void Window::UpdateSizes() {
     _resized = true;
 }
 
+double Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(_window, &mode) != 0)
+        return 0.0;
+    return mode.refresh_rate;
+}
+
 bool Window::TakeResized() {
     const bool resized = _resized;
     _resized = false;
@@ -136,10 +146,27 @@ void Window::Release(glm::vec2 windowPoint, Input& input) {
     input.QueueRelease();
 }
 
+void Window::LetGoOfPointer(Input& input) {
+    // The release may never reach a window that is away; a press must not stay held.
+    if (_mouseDown || _fingerDown)
+        input.QueueRelease();
+    _mouseDown = _fingerDown = false;
+}
+
 void Window::Handle(const SDL_Event& event, Input& input) {
     switch (event.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING:
         _quit = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        _background = true;
+        LetGoOfPointer(input);
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+        _background = false;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -161,10 +188,7 @@ void Window::Handle(const SDL_Event& event, Input& input) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             _focused = false;
-            // The release may never reach an unfocused window; a press must not stay held.
-            if (_mouseDown || _fingerDown)
-                input.QueueRelease();
-            _mouseDown = _fingerDown = false;
+            LetGoOfPointer(input);
             break;
         case SDL_WINDOWEVENT_LEAVE:
             if (!_mouseDown)
@@ -207,24 +231,34 @@ void Window::Handle(const SDL_Event& event, Input& input) {
         Press(point, input);
         break;
     }
-    case SDL_FINGERMOTION:
-        if (_fingerDown && event.tfinger.fingerId == _finger)
-            input.QueueMove(ToGame(glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(_windowSize)));
+    case SDL_FINGERMOTION: {
+        if (!_fingerDown || event.tfinger.fingerId != _finger)
+            break;
+        const glm::vec2 touch{event.tfinger.x, event.tfinger.y};
+        const glm::vec2 point = touch * glm::vec2(_windowSize);
+        // A finger slid off the window is lifted as far as the game is concerned.
+        if (glm::any(glm::lessThan(touch, glm::vec2(0.0f))) ||
+            glm::any(glm::greaterThan(touch, glm::vec2(1.0f)))) {
+            _fingerDown = false;
+            Release(point, input);
+            break;
+        }
+        input.QueueMove(ToGame(point));
         break;
+    }
     case SDL_FINGERUP:
         if (!_fingerDown || event.tfinger.fingerId != _finger)
             break;
         _fingerDown = false;
         Release(glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(_windowSize), input);
         break;
+    // Escape and the back key reach the game as keys; Input reads them as a request to pause.
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE)
-            _quit = true;
-        if (const Key key = KeyOf(event.key.keysym.sym); key != Key::Count)
+        if (const Key key = KeyOf(event.key.keysym); key != Key::Count)
             input.QueueKeyDown(key);
         break;
     case SDL_KEYUP:
-        if (const Key key = KeyOf(event.key.keysym.sym); key != Key::Count)
+        if (const Key key = KeyOf(event.key.keysym); key != Key::Count)
             input.QueueKeyUp(key);
         break;
     default:

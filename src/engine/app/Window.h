@@ -37,12 +37,16 @@ public:
     void WaitForEvent(int milliseconds);
     // True once after the drawable changed size (and the picture with it).
     bool TakeResized();
-    // The window was closed or Escape pressed.
+    // The window was closed or the system ends the app.
     bool QuitRequested() const { return _quit; }
-    // Minimised, hidden or without focus: game time should stand still.
-    bool Suspended() const { return _minimised || !_focused; }
-    // Whether the context waits for the display between frames.
+    // In the background, minimised, hidden or without focus: game time should stand still.
+    bool Suspended() const { return _background || _minimised || !_focused; }
+    // Sent to the background by the system: nothing may be drawn until it comes back.
+    bool InBackground() const { return _background; }
+    // Whether the context accepted waiting for the display between frames (it may still not wait).
     bool VSync() const { return _vsync; }
+    // The display's refresh rate in Hz; 0 when it does not say.
+    double RefreshRate() const;
 
     // Shows the frame just drawn.
     void Present();
@@ -54,6 +58,7 @@ private:
     glm::vec2 ToGame(glm::vec2 windowPoint) const;
     void Press(glm::vec2 windowPoint, Input& input);
     void Release(glm::vec2 windowPoint, Input& input);
+    void LetGoOfPointer(Input& input);
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
@@ -63,6 +68,7 @@ private:
     bool _resized = false;
     bool _quit = false;
     bool _minimised = false;
+    bool _background = false;
     bool _focused = true;
     bool _vsync = false;
     // The primary pointer: the left mouse button or the first finger down, whichever came first.

@@ -1,6 +1,8 @@
 #include "engine/app/WindowedRun.h"
 
+#include "engine/app/AppLifecycle.h"
 #include "engine/app/EngineModules.h"
+#include "engine/app/FramePacer.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
 #include "engine/core/Time.h"
@@ -19,9 +21,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Without vsync the loop keeps to about this rate rather than spinning the processor.
-constexpr auto FrameBudget = std::chrono::microseconds(16667);
 constexpr int SuspendedWaitMilliseconds = 100;
+
+// Escape or back that nothing in the scene answered (no pause screen to open) leaves the game.
+bool UnansweredPauseRequest(const Services& services) {
+    return services.input && services.input->PauseRequested() && !services.input->PauseRequestTaken();
+}
 
 } // namespace
 
@@ -42,13 +47,12 @@ void AddWindowModules(Runtime& runtime, Window& window) {
 
 int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const FrameHooks& hooks) {
     Services& services = runtime.GetServices();
-    Time& time = *services.time;
-    bool suspended = false;
-    bool pausedBefore = false;
+    AppLifecycle lifecycle(runtime);
+    FramePacer pacer(window.RefreshRate());
     Clock::time_point last = Clock::now();
 
-    for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-        if (suspended)
+    for (int frame = 0; maxFrames < 0 || frame < maxFrames;) {
+        if (lifecycle.Suspended())
             window.WaitForEvent(SuspendedWaitMilliseconds);
         if (services.input)
             window.PumpEvents(*services.input);
@@ -57,19 +61,18 @@ int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const FrameHook
         if (window.TakeResized())
             FitToWindow(runtime, window);
 
-        if (window.Suspended() != suspended) {
-            suspended = window.Suspended();
-            if (suspended) {
-                pausedBefore = time.Paused();
-                time.SetPaused(true);
+        if (window.Suspended() != lifecycle.Suspended()) {
+            if (window.Suspended()) {
+                lifecycle.Suspend();
             } else {
-                time.SetPaused(pausedBefore);
+                lifecycle.Resume();
                 // The time spent away is not game time.
                 last = Clock::now();
-                runtime.CurrentScene().ForEachBehaviour(
-                    [](Behaviour& behaviour) { behaviour.EngineAppResumed(); });
             }
         }
+        // A phone takes the drawing surface away from an app in the background.
+        if (window.InBackground())
+            continue;
 
         const Clock::time_point now = Clock::now();
         const float measured = std::chrono::duration<float>(now - last).count();
@@ -78,14 +81,12 @@ int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const FrameHook
             hooks.before();
         runtime.Frame(std::clamp(measured, 0.0f, MaxWindowFrameSeconds));
         window.Present();
+        ++frame;
         if (hooks.after && !hooks.after())
             break;
-
-        if (!window.VSync()) {
-            const auto spent = Clock::now() - now;
-            if (spent < FrameBudget)
-                std::this_thread::sleep_for(FrameBudget - spent);
-        }
+        if (UnansweredPauseRequest(services))
+            break;
+        std::this_thread::sleep_for(pacer.SleepAfterFrame(Clock::now()));
     }
     return 0;
 }

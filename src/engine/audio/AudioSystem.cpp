@@ -126,6 +126,11 @@ void AudioSystem::RemoveWatcher(int id) {
     _watchers.erase(id);
 }
 
+void AudioSystem::SetAppSuspended(bool suspended) {
+    _appSuspended = suspended;
+    ApplyPause();
+}
+
 void AudioSystem::LateFrame(float) {
     // Swapped out first: playing may wake more sources.
     std::vector<Ref<AudioSource>> awaking;
@@ -133,16 +138,21 @@ void AudioSystem::LateFrame(float) {
     for (const Ref<AudioSource>& woken : awaking)
         if (AudioSource* source = woken.Get(); source && source->ActiveInScene())
             source->Play();
-    if (_time.Paused() != _paused) {
-        _paused = _time.Paused();
-        _backend->SetPaused(_paused);
-    }
+    ApplyPause();
     std::erase_if(_ringing, [this](AudioBackend::Voice voice) {
         if (_backend->IsPlaying(voice))
             return false;
         _backend->ReleaseVoice(voice);
         return true;
     });
+}
+
+void AudioSystem::ApplyPause() {
+    const bool paused = _appSuspended || _time.Paused();
+    if (paused != _paused) {
+        _paused = paused;
+        _backend->SetPaused(_paused);
+    }
 }
 
 void AudioSystem::SceneUnloading() {

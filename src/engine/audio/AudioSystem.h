@@ -40,8 +40,9 @@ struct SoundRequest {
 };
 
 // The sound output of a run and its bookkeeping: the sound device through OpenAL, or the null backend
-// when the run is headless or no device opens. Holds the sound in step with the game's pause, keeps
-// the player's volume, mute and ambience switch, and lets one-shots ring out after their source goes.
+// when the run is headless or no device opens. Holds the sound in step with the game's pause and the
+// app's trips to the background, keeps the player's volume, mute and ambience switch, and lets
+// one-shots ring out after their source goes.
 class AudioSystem : public EngineModule {
 public:
     using Watcher = std::function<void(const SoundStart&)>;
@@ -79,12 +80,15 @@ public:
     // Calls `watcher` for every sound started from now on; the number given removes it again.
     int AddWatcher(Watcher watcher);
     void RemoveWatcher(int id);
+    // Holds every sound while the app is away, whatever game time does meanwhile.
+    void SetAppSuspended(bool suspended);
 
     void LateFrame(float dt) override;
     void SceneUnloading() override;
 
 private:
     void ApplyMasterGain();
+    void ApplyPause();
 
     std::unique_ptr<AudioBackend> _backend;
     const Time& _time;
@@ -100,6 +104,7 @@ private:
     std::vector<AudioBackend::Voice> _ringing;
     std::map<int, Watcher> _watchers;
     int _nextWatcher = 1;
+    bool _appSuspended = false;
 };
 
 } // namespace Engine

@@ -16,6 +16,13 @@ bool Input::KeyHeld(Key key) const {
     return key < Key::Count && _keyHeld[IndexOf(key)];
 }
 
+bool Input::TakePauseRequest() {
+    if (!_pauseRequested || _pauseTaken)
+        return false;
+    _pauseTaken = true;
+    return true;
+}
+
 void Input::SetScreenSize(glm::vec2 size) {
     _screenSize = glm::max(size, glm::vec2(1.0f));
 }
@@ -84,6 +91,8 @@ void Input::ReadInput() {
         }
     }
     _queue.clear();
+    _pauseRequested = KeyWentDown(Key::Escape) || KeyWentDown(Key::Back);
+    _pauseTaken = false;
 }
 
 } // namespace Engine

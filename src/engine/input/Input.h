@@ -55,6 +55,8 @@ enum class Key {
     Right,
     Up,
     Down,
+    // A phone's back key.
+    Back,
     Count
 };
 
@@ -77,6 +79,14 @@ public:
 
     bool KeyWentDown(Key key) const;
     bool KeyHeld(Key key) const;
+
+    // Escape or the back key went down this frame: the player asks for the pause screen. Whatever
+    // shows it takes the request; one nobody takes by the end of the frame ends a windowed run, as back
+    // leaves an app that has nothing to go back to.
+    bool PauseRequested() const { return _pauseRequested; }
+    // True once per request: the caller answers it.
+    bool TakePauseRequest();
+    bool PauseRequestTaken() const { return _pauseTaken; }
 
     // The game's screen in pixels: the window's picture, or 540x960 headless.
     glm::vec2 ScreenSize() const { return _screenSize; }
@@ -111,6 +121,8 @@ private:
     bool _wentDown = false;
     bool _held = false;
     bool _wentUp = false;
+    bool _pauseRequested = false;
+    bool _pauseTaken = false;
     std::array<bool, KeyCount> _keyWentDown{};
     std::array<bool, KeyCount> _keyHeld{};
 };

@@ -48,7 +48,9 @@ public:
     virtual void EngineFrame() { _noFrameCall = true; }
     // When a collider of this object's body begins to touch another collider.
     virtual void EngineContactBegin(const Contact&) {}
-    // When the application comes back from a pause.
+    // When the application goes to the background (or is minimised, or loses focus), before saved
+    // progress is written; and when it comes back.
+    virtual void EngineAppSuspended() {}
     virtual void EngineAppResumed() {}
     // Just before the behaviour goes (object removed, behaviour removed or scene unloaded).
     virtual void EngineRemoved() {}

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/detail/NullAudioBackend.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneNode.h"
 #include "support/EngineFixture.h"
 
@@ -126,6 +127,35 @@ TEST(AudioSystem, APlacedSoundIsHeardFromWhereItsObjectStandsAndTheListenerFollo
     EXPECT_EQ(f.backend.Position(boom.VoiceId()), glm::vec3(4.0f, 0.0f, 30.0f));
     EXPECT_FALSE(f.backend.Spatial(click.VoiceId())) << "a sound not placed sits on the listener";
     EXPECT_EQ(f.backend.Listener(), glm::vec3(1.0f, 1.6f, 2.0f));
+}
+
+} // namespace
+
+namespace {
+
+// Remembers whether the system holds its voices.
+struct HoldingBackend : Engine::NullAudioBackend {
+    using NullAudioBackend::NullAudioBackend;
+    bool held = false;
+    void SetPaused(bool paused) override { held = paused; }
+};
+
+TEST(AudioSystem, HoldsTheSoundWhileTheAppIsAwayWhateverGameTimeDoes) {
+    Engine::Time time;
+    auto owned = std::make_unique<HoldingBackend>(time);
+    HoldingBackend& backend = *owned;
+    Engine::AudioSystem audio(std::move(owned), time);
+
+    audio.SetAppSuspended(true);
+    EXPECT_TRUE(backend.held) << "at once, not at the next frame";
+    audio.LateFrame(0.0f);
+    EXPECT_TRUE(backend.held) << "game time running does not let the sound go on";
+    time.SetPaused(true);
+    audio.SetAppSuspended(false);
+    EXPECT_TRUE(backend.held) << "back with the game paused: still held";
+    time.SetPaused(false);
+    audio.LateFrame(0.0f);
+    EXPECT_FALSE(backend.held);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/app/WindowedRun.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -9,6 +10,7 @@
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -118,6 +120,30 @@ TEST_F(WindowedEngine, ATouchCountsOnceAndLaterFingersAreIgnored) {
     EXPECT_EQ(GetInput().PointerPosition(), glm::vec2(0.5f, 0.5f) * screen);
 }
 
+TEST_F(WindowedEngine, AFingerSlidOffTheWindowLiftsThePress) {
+    PushFinger(SDL_FINGERDOWN, 0.5f, 0.5f, 3);
+    Pump();
+    fixture->Step();
+    ASSERT_TRUE(GetInput().PointerWentDown());
+    PushFinger(SDL_FINGERMOTION, 0.5f, 0.9f, 3);
+    Pump();
+    fixture->Step();
+    EXPECT_TRUE(GetInput().PointerHeld());
+    PushFinger(SDL_FINGERMOTION, 0.5f, 1.02f, 3);
+    Pump();
+    fixture->Step();
+    EXPECT_TRUE(GetInput().PointerWentUp());
+    EXPECT_FALSE(GetInput().PointerHeld());
+
+    // The same finger lifted later, and a new touch, play as usual.
+    PushFinger(SDL_FINGERUP, 0.5f, 1.05f, 3);
+    PushFinger(SDL_FINGERDOWN, 0.25f, 0.5f, 4);
+    Pump();
+    fixture->Step();
+    EXPECT_TRUE(GetInput().PointerWentDown());
+    EXPECT_EQ(GetInput().PointerPosition(), glm::vec2(0.25f, 0.5f) * GetInput().ScreenSize());
+}
+
 TEST_F(WindowedEngine, AResizedWindowKeepsThePicturePortraitAndIgnoresPressesOnTheBars) {
     SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
     ASSERT_NE(sdlWindow, nullptr);
@@ -130,10 +156,12 @@ TEST_F(WindowedEngine, AResizedWindowKeepsThePicturePortraitAndIgnoresPressesOnT
     EXPECT_LT(picture.size.x, picture.size.y);
     EXPECT_GT(picture.origin.x, 0);
 
-    PushButton(SDL_MOUSEBUTTONDOWN, 5, 500); // on the left bar
+    PushButton(SDL_MOUSEBUTTONDOWN, 5, 500);     // on the left bar
+    PushFinger(SDL_FINGERDOWN, 0.995f, 0.5f, 9); // on the right bar
     Pump();
     fixture->Step();
     EXPECT_FALSE(GetInput().PointerWentDown());
+    PushFinger(SDL_FINGERUP, 0.995f, 0.5f, 9);
     PushButton(SDL_MOUSEBUTTONUP, 5, 500);
     PushButton(SDL_MOUSEBUTTONDOWN, 500, 500); // the middle of the window is the middle of the picture
     Pump();
@@ -203,12 +231,22 @@ TEST_F(WindowedEngine, LosingFocusPausesGameTimeAndComingBackResumesTheApp) {
     EXPECT_EQ(script.resumed, 2);
 }
 
-TEST_F(WindowedEngine, EscapeOrClosingTheWindowEndsThePlay) {
+// A pause request nobody answers leaves the game; one the scene takes does not. Closing always does.
+TEST_F(WindowedEngine, EscapeOrBackEndThePlayOnlyWhenNothingAnswersThem) {
     struct Case {
         const char* name;
         Uint32 type;
+        SDL_Keycode key;
+        bool answered;
+        int framesPlayed;
     };
-    const Case cases[] = {{"escape", SDL_KEYDOWN}, {"close", SDL_QUIT}};
+    const Case cases[] = {
+        {"escape", SDL_KEYDOWN, SDLK_ESCAPE, false, 4},
+        {"back", SDL_KEYDOWN, SDLK_AC_BACK, false, 4},
+        {"escape answered", SDL_KEYDOWN, SDLK_ESCAPE, true, 10},
+        {"back answered", SDL_KEYDOWN, SDLK_AC_BACK, true, 10},
+        {"close", SDL_QUIT, 0, true, 3},
+    };
     for (const Case& c : cases) {
         std::string error;
         auto own = Engine::Window::Open({}, error);
@@ -217,18 +255,70 @@ TEST_F(WindowedEngine, EscapeOrClosingTheWindowEndsThePlay) {
             Testing::EngineFixture engine;
             Engine::AddWindowModules(engine.GetEngine(), *own);
             FrameScript& script = engine.Scene().CreateObject("Script").AddBehaviour<FrameScript>();
+            int requests = 0;
             script.onFrame = [&](int frame) {
+                Engine::Input& input = *engine.Services().input;
+                if (input.PauseRequested()) {
+                    ++requests;
+                    if (c.answered) {
+                        EXPECT_TRUE(input.TakePauseRequest());
+                        EXPECT_FALSE(input.TakePauseRequest()) << "a request is answered once";
+                    }
+                }
                 if (frame != 3)
                     return;
                 SDL_Event event{};
                 event.type = c.type;
-                event.key.keysym.sym = SDLK_ESCAPE;
+                event.key.keysym.sym = c.key;
                 SDL_PushEvent(&event);
+                SDL_Event up = event;
+                up.type = SDL_KEYUP;
+                if (c.type == SDL_KEYDOWN)
+                    SDL_PushEvent(&up);
             };
-            EXPECT_EQ(Engine::RunWindowed(engine.GetEngine(), *own, 100), 0) << c.name;
-            EXPECT_EQ(script.frames, 3) << c.name;
+            EXPECT_EQ(Engine::RunWindowed(engine.GetEngine(), *own, 10), 0) << c.name;
+            EXPECT_EQ(script.frames, c.framesPlayed) << c.name;
+            EXPECT_EQ(requests, c.type == SDL_KEYDOWN ? 1 : 0) << c.name;
         }
     }
+}
+
+// The system sends the app away and may kill it there: what the game stored on the way out is on the
+// disk before the app is back, game time stands still meanwhile and nothing is played or drawn.
+TEST_F(WindowedEngine, GoingToTheBackgroundSavesAtOnceAndComingBackResumes) {
+    struct Watcher : FrameScript {
+        int suspended = 0;
+        bool pausedWhenSuspended = false;
+        void EngineAppSuspended() override {
+            ++suspended;
+            pausedWhenSuspended = GetServices().time->Paused();
+            GetServices().prefs->SetInt("_lvl", 5);
+            // The system brings the app back later.
+            SDL_Event event{};
+            event.type = SDL_APP_DIDENTERFOREGROUND;
+            SDL_PushEvent(&event);
+        }
+    };
+    Watcher& script = fixture->Scene().CreateObject("Script").AddBehaviour<Watcher>();
+    const std::filesystem::path prefsFile = fixture->GetEngine().Settings().prefsFile;
+    int storedWhenBack = -1;
+    script.onFrame = [&](int frame) {
+        if (frame == 2) {
+            SDL_Event event{};
+            event.type = SDL_APP_WILLENTERBACKGROUND;
+            SDL_PushEvent(&event);
+        }
+        // Read before this frame's own saving: only the trip away can have written it.
+        if (frame == 3)
+            storedWhenBack = Engine::PrefsStore(prefsFile).GetInt("_lvl", -1);
+    };
+    EXPECT_EQ(Engine::RunWindowed(fixture->GetEngine(), *window, 5), 0);
+    EXPECT_EQ(script.frames, 5);
+    EXPECT_EQ(script.suspended, 1);
+    EXPECT_TRUE(script.pausedWhenSuspended);
+    EXPECT_EQ(storedWhenBack, 5);
+    EXPECT_EQ(script.resumed, 1);
+    EXPECT_FALSE(script.paused.at(3)) << "game time goes on once the app is back";
 }
 
 TEST_F(WindowedEngine, KeysArriveAsKeys) {
