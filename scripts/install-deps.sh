@@ -9,7 +9,7 @@ PACKAGES=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core sox
-  xvfb xauth libgl1-mesa-dri libegl1 libgles2 libgl-dev mesa-utils
+  xvfb xauth libgl1-mesa-dri libegl1 libgles2 libgles-dev libgl-dev mesa-utils
 )
 
 missing=()

@@ -41,6 +41,7 @@ struct Options {
     int frames = 600;
     bool framesGiven = false;
     std::string window;
+    bool gles = false;
     float dt = 1.0f / 60.0f;
     unsigned seed = 1;
     std::string prefs;
@@ -135,6 +136,7 @@ int Run(const Options& options, const char* executable) {
         Engine::WindowSettings windowSettings;
         if (!options.window.empty())
             windowSettings.size = *Engine::ParseWindowSize(options.window);
+        windowSettings.gles = options.gles;
         std::string error;
         window = Engine::Window::Open(windowSettings, error);
         if (!window) {
@@ -353,6 +355,9 @@ int main(int argc, char** argv) {
                                                      : std::string("expected WxH, like 540x960");
             },
             "WxH"));
+
+    app.add_flag("--gles", options.gles,
+                 "draw through OpenGL ES 3.0, as on a phone (desktop OpenGL 3.3 otherwise)");
 
     CLI::App* validate =
         app.add_subcommand("validate", "check the assets (all, or the files given) and list every problem");

@@ -32,6 +32,9 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
 EngineFixture::EngineFixture(uint32_t seed) {
     _folder.Write("assets/scenes.json", R"({"scenes": ["scenes/empty.json"]})");
     _folder.Write("assets/scenes/empty.json", R"({"objects": []})");
+    // Every assets folder carries the fonts the game draws with.
+    std::filesystem::create_directory_symlink(std::filesystem::path(PRAIRIE_SOURCE_ASSETS) / "fonts",
+                                              _folder.Path() / "assets" / "fonts");
     Engine::EngineSettings settings;
     settings.assets = _folder.Path() / "assets";
     settings.prefsFile = _folder.Path() / "prefs.json";

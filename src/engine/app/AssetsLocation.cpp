@@ -22,7 +22,10 @@ std::optional<std::filesystem::path> FindAssets(const std::filesystem::path& giv
     const std::vector<std::filesystem::path> candidates = {
         exeDir / "assets",
         exeDir.parent_path() / "share" / "prairie" / "assets",
+#ifdef PRAIRIE_SOURCE_ASSETS
+        // Development builds only: a shipped build finds its assets from where it was installed.
         std::filesystem::path(PRAIRIE_SOURCE_ASSETS),
+#endif
     };
     for (const auto& candidate : candidates)
         if (HoldsAssets(candidate))

@@ -6,7 +6,8 @@
 namespace Engine {
 
 // Finds the assets folder: the one given, else beside the executable, else the installed share
-// folder, else the source tree the build came from. A folder counts when it holds scenes.json.
+// folder, else (development builds only) the source tree the build came from. A folder counts when
+// it holds scenes.json.
 std::optional<std::filesystem::path> FindAssets(const std::filesystem::path& given,
                                                 const std::filesystem::path& executable);
 

@@ -48,6 +48,16 @@ Key KeyOf(const SDL_Keysym& keysym) {
 
 } // namespace
 
+void SetContextAttributes(bool gles) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
@@ -62,11 +72,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SetContextAttributes(settings.gles);
 
     std::unique_ptr<Window> window(new Window());
     window->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -79,7 +85,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     window->_context = SDL_GL_CreateContext(window->_window);
     if (!window->_context) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(settings.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
+                SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->_window, window->_context);

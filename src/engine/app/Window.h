@@ -14,10 +14,14 @@ namespace Engine {
 
 class Input;
 
-// The game's window and its OpenGL 3.3 core context (current on the calling thread while the window
-// lives). It turns the platform's events into queued Input in game pixels and tracks what the frame
-// loop must know: the picture's place, a close request, whether the game should be paused.
-// The window must outlive everything that draws through its context (the runtime's renderer).
+// The context the next SDL window gets: OpenGL ES 3.0 or desktop OpenGL 3.3 core, double-buffered,
+// with a 24-bit depth buffer. The window opens with these; tests making bare contexts use them too.
+void SetContextAttributes(bool gles);
+
+// The game's window and its GL context, desktop 3.3 core or ES 3.0 (current on the calling thread
+// while the window lives). It turns the platform's events into queued Input in game pixels and tracks what
+// the frame loop must know: the picture's place, a close request, whether the game should be paused. The
+// window must outlive everything that draws through its context (the runtime's renderer).
 class Window {
 public:
     // Opens the window and makes its context current; nullptr with `error` set when it cannot.

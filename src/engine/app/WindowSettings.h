@@ -12,6 +12,8 @@ struct WindowSettings {
     // In window coordinates; a high-density screen gives the drawable more pixels.
     glm::ivec2 size{540, 960};
     std::string title = "Prairie";
+    // An OpenGL ES 3.0 context, as a phone gives, instead of desktop OpenGL 3.3 core.
+    bool gles = false;
 };
 
 // "WxH" (for example "720x1280") as a window size; nullopt when malformed or not positive.

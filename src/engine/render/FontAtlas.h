@@ -26,8 +26,11 @@ public:
         float advance = 0.0f;
     };
 
+    // Where the faces live inside the assets folder: fonts travel with the game, never from the system.
+    static constexpr const char* AssetFolder = "fonts";
+
     // Reads the two faces from `folder`; a face that cannot be read is logged and draws nothing.
-    explicit FontAtlas(const std::filesystem::path& folder = "/usr/share/fonts/truetype/dejavu");
+    explicit FontAtlas(const std::filesystem::path& folder);
 
     bool HasFace(bool bold) const { return _faces[bold ? 1 : 0].loaded; }
     // The glyph for a code point at line height `size`; characters outside the atlas show as '?'.

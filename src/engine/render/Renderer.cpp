@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/EngineSettings.h"
+#include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -17,8 +19,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,7 +60,7 @@ struct Renderer::State {
     glm::ivec2 drawable;
     ViewportRect viewport;
     ScreenCapture capture;
-    FontAtlas fonts;
+    FontAtlas fonts{host.Settings().assets / FontAtlas::AssetFolder};
     Environment defaultEnvironment;
     GlProgram skyProgram{Shaders::Sky.vertex, Shaders::Sky.fragment};
     GlProgram meshProgram{Shaders::Mesh.vertex, Shaders::Mesh.fragment};
@@ -73,6 +77,8 @@ struct Renderer::State {
     QuadBatch facingQuads;
     std::vector<std::pair<int, std::function<void(ScreenPainter&)>>> overlays;
     int nextOverlayId = 1;
+    int glErrors = 0;
+    std::vector<GLenum> reportedErrors;
 
     void CreateBuffers();
     void DeleteBuffers();
@@ -81,7 +87,20 @@ struct Renderer::State {
                     const Environment& environment);
     void DrawQuads(const QuadBatch& batch, bool onSurface);
     void DrawScreen(const Scene& scene);
+    void CheckGlErrors();
 };
+
+void Renderer::State::CheckGlErrors() {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        ++glErrors;
+        if (std::find(reportedErrors.begin(), reportedErrors.end(), error) != reportedErrors.end())
+            continue;
+        reportedErrors.push_back(error);
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", error);
+        Log::Error(std::string("GL error ") + code + " while drawing a frame");
+    }
+}
 
 void Renderer::State::CreateBuffers() {
     glGenVertexArrays(1, &emptyVertexArray);
@@ -320,6 +339,10 @@ FrameImage Renderer::ReadFrame() const {
     return frame;
 }
 
+int Renderer::GlErrorCount() const {
+    return _state->glErrors;
+}
+
 void Renderer::Draw() {
     State& state = *_state;
     const Scene& scene = state.host.CurrentScene();
@@ -344,6 +367,7 @@ void Renderer::Draw() {
         state.DrawWorld(scene, *camera, environment);
     state.DrawScreen(scene);
     glBindVertexArray(0);
+    state.CheckGlErrors();
 
     if (state.capture.HasRequests())
         state.capture.WriteRequested(ReadFrame());

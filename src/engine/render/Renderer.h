@@ -46,6 +46,8 @@ public:
 
     // The frame last drawn, read back from the drawable.
     FrameImage ReadFrame() const;
+    // GL errors seen after drawing frames so far (each kind is also logged once).
+    int GlErrorCount() const;
 
     void Draw() override;
 

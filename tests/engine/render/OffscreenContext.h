@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/app/Window.h"
+
 #include <SDL2/SDL.h>
 #include <cstdlib>
 #include <glm/glm.hpp>
@@ -31,23 +33,19 @@ public:
     DriverLeakScope& operator=(const DriverLeakScope&) = delete;
 };
 
-// A hidden window with a GL 3.3 core context, current while the object lives. Without a display it
-// uses SDL's offscreen driver (Mesa's software rasteriser); when no context can be made, Ready() is
-// false and Error() says why, so tests can skip.
+// A hidden window with a GL 3.3 core context (or ES 3.0 when asked), current while the object lives. Without
+// a display it uses SDL's offscreen driver (Mesa's software rasteriser); when no context can be made, Ready()
+// is false and Error() says why, so tests can skip.
 class OffscreenContext {
 public:
-    explicit OffscreenContext(glm::ivec2 size) {
+    explicit OffscreenContext(glm::ivec2 size, bool gles = false) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             _error = SDL_GetError();
             return;
         }
         _video = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        Engine::SetContextAttributes(gles);
         _window =
             SDL_CreateWindow("render test", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!_window) {

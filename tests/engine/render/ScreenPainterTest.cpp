@@ -1,7 +1,10 @@
 #include "engine/render/ScreenPainter.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/FontAtlas.h"
+#include "support/EngineFixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -24,7 +27,7 @@ ScreenRect Bounds(const std::vector<Engine::ScreenVertex>& vertices) {
 
 class ScreenPainterTest : public ::testing::Test {
 protected:
-    Engine::FontAtlas fonts;
+    Engine::FontAtlas fonts{std::filesystem::path(PRAIRIE_SOURCE_ASSETS) / Engine::FontAtlas::AssetFolder};
     Engine::ScreenPainter painter{fonts, {540, 960}};
 };
 
@@ -40,6 +43,27 @@ TEST_F(ScreenPainterTest, BothFacesAreBakedIntoTheAtlas) {
     EXPECT_GE(bold.uvMax.y, 0.5f);
     // Characters beyond the atlas draw as a question mark rather than nothing or garbage.
     EXPECT_FLOAT_EQ(fonts.Glyph(false, 0x4E2D, 48).advance, fonts.Glyph(false, '?', 48).advance);
+}
+
+// A phone has no system font folder: the faces are read from the assets folder a package ships, and
+// from nowhere else.
+TEST(FontAtlas, ReadsItsFacesFromTheGivenAssetsFolderOnly) {
+    const std::filesystem::path shipped = std::filesystem::path(PRAIRIE_SOURCE_ASSETS) / "fonts";
+    Testing::TempDir packaged;
+    Testing::TempDir empty;
+    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        std::filesystem::copy_file(shipped / face, packaged.Path() / face);
+    EXPECT_TRUE(std::filesystem::is_regular_file(shipped / "LICENSE")) << "the licence travels with them";
+
+    const Engine::FontAtlas moved(packaged.Path());
+    EXPECT_TRUE(moved.HasFace(false));
+    EXPECT_TRUE(moved.HasFace(true));
+    EXPECT_GT(moved.Glyph(false, 'A', 48).advance, 0.0f);
+    Engine::Log::SetQuiet(true);
+    const Engine::FontAtlas none(empty.Path());
+    Engine::Log::SetQuiet(false);
+    EXPECT_FALSE(none.HasFace(false));
+    EXPECT_FALSE(none.HasFace(true));
 }
 
 TEST_F(ScreenPainterTest, TextIsPlacedInsideItsRectangleAsAligned) {

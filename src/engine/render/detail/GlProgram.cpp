@@ -4,15 +4,19 @@
 
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
 namespace {
-constexpr const char* VersionLine = "#version 330 core\n";
+// One body serves both: GLSL ES 3.00 and GLSL 3.30 share the language the bodies keep to, bodies
+// state their precision as ES needs, and GLSL ES defines GL_ES for the rare line that must differ.
+constexpr const char* EsVersionLine = "#version 300 es\n";
+constexpr const char* DesktopVersionLine = "#version 330 core\n";
 
 GLuint Compile(GLenum stage, const char* body) {
     const GLuint shader = glCreateShader(stage);
-    const char* parts[] = {VersionLine, body};
+    const char* parts[] = {GlContextIsEs() ? EsVersionLine : DesktopVersionLine, body};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -27,6 +31,11 @@ GLuint Compile(GLenum stage, const char* body) {
     return shader;
 }
 } // namespace
+
+bool GlContextIsEs() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::string_view(version).starts_with("OpenGL ES");
+}
 
 GlProgram::GlProgram(const char* vertexBody, const char* fragmentBody) {
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexBody);

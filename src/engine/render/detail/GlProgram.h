@@ -6,8 +6,8 @@
 
 namespace Engine {
 
-// One linked shader program. Sources are the bodies only; the version line is added here, and the
-// bodies keep to the shading language that OpenGL ES 3.0 shares with desktop GL 3.3.
+// One linked shader program. Sources are the bodies only; the version line of the current context's
+// shading language (GLSL ES 3.00 or GLSL 3.30) is added here.
 class GlProgram {
 public:
     GlProgram(const char* vertexBody, const char* fragmentBody);
