@@ -268,7 +268,8 @@ int Balance(const BalanceOptions& options, const std::string& assetsOption, cons
         std::fprintf(stderr, "prairie: cannot write %s\n", options.json.c_str());
         return 1;
     }
-    if (const Engine::Status written = Prairie::WriteBalanceChart(options.chart, figures.Value()); !written) {
+    if (const Engine::Status written = Prairie::WriteBalanceChart(options.chart, figures.Value(), *assets);
+        !written) {
         std::fprintf(stderr, "prairie: %s\n", written.GetError().ToString().c_str());
         return 1;
     }

@@ -87,9 +87,9 @@ int RateToY(double rate) {
 
 } // namespace
 
-Engine::Status WriteBalanceChart(const std::filesystem::path& file,
-                                 const std::vector<LevelFigures>& figures) {
-    const Engine::FontAtlas font;
+Engine::Status WriteBalanceChart(const std::filesystem::path& file, const std::vector<LevelFigures>& figures,
+                                 const std::filesystem::path& assets) {
+    const Engine::FontAtlas font(assets / Engine::FontAtlas::AssetFolder);
     Canvas canvas;
     const glm::u8vec4 ink{43, 27, 14, 255}, grid{210, 200, 185, 255}, band{242, 165, 65, 60},
         bar{185, 101, 58, 255};
