@@ -18,8 +18,10 @@
 namespace {
 
 constexpr glm::ivec2 Screen{540, 960};
-// Frames the bot has played when the play picture is taken: the first stop's bandits are in sight.
-constexpr int PlayFrame = 300;
+// The saloon's first fight when the play picture is taken: an explosion's fire and smoke, bandits
+// thrown down, blood, bullets in flight, and the street in fog behind them.
+constexpr const char* PlayLevel = "levels/2_the_saloon.json";
+constexpr int PlayFrame = 60;
 
 struct Pictures {
     Engine::FrameImage start;
@@ -29,7 +31,7 @@ struct Pictures {
 };
 
 // The shipped game from a fresh install, the bot playing, drawn into a hidden window with the context
-// asked for: the tutorial screen after three frames and a moment of play.
+// asked for: the tutorial screen after three frames and a moment of a fight.
 Pictures Draw(bool gles, std::string& error) {
     Pictures pictures;
     RenderTests::OffscreenContext context(Screen, gles);
@@ -50,6 +52,7 @@ Pictures Draw(bool gles, std::string& error) {
     Prairie::SessionOptions options;
     options.autoplay = true;
     options.fresh = true;
+    options.level = PlayLevel;
     Prairie::PlaySession session(runtime, options);
     if (Engine::Status status = session.Begin(); !status) {
         error = status.GetError().ToString();
@@ -102,6 +105,9 @@ TEST(EsRender, TheShippedGameLooksTheSameOnOpenGlEsAsOnDesktopOpenGl) {
         ASSERT_EQ(c.desktop.size, Screen) << c.name;
         ASSERT_EQ(c.es.size, Screen) << c.name;
         EXPECT_EQ(DifferentPixels(c.desktop, c.es, 4), 0) << c.name;
+        // Not two empty pictures: the sky is at the top.
+        const glm::u8vec4 sky = c.es.Pixel({Screen.x / 2, Screen.y - 2});
+        EXPECT_GT(sky.b, sky.r + 40) << c.name;
     }
 }
 
