@@ -30,9 +30,11 @@ uint32_t ReadU32(const std::string& bytes, size_t at) {
 
 // Walks the RIFF chunks before the decoder sees them: the decoder would allocate whatever a chunk
 // claims, so a chunk larger than the bytes that follow it is refused here, as is a file with no samples.
+// Anything without the RIFF WAVE header is refused too, since the decoder also reads headerless
+// chunk lists that this walk would not see.
 std::string CheckChunks(const std::string& bytes) {
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
-        return "";
+        return "not a WAV file (no RIFF WAVE header)";
     for (size_t at = 12; at + 8 <= bytes.size();) {
         const std::string id = bytes.substr(at, 4);
         const uint64_t size = ReadU32(bytes, at + 4);

@@ -174,6 +174,8 @@ TEST(AudioClipFile, AMissingOrBrokenWavIsALoadErrorNamingTheFile) {
         {"text", "this is not a sound"},
         {"header only", good.substr(0, 12)},
         {"no format chunk", std::string("RIFF\x04\0\0\0WAVE", 12)},
+        // The decoder would read a chunk list that lacks the RIFF header, and what its chunks claim.
+        {"no RIFF header", good.substr(8), "no RIFF WAVE header"},
         {"cut in the format chunk", good.substr(0, 30)},
         {"zero channels", Wav(1, 0, 44100, 16, Bytes<int16_t>({1, 2}))},
         {"unknown encoding", Wav(77, 1, 44100, 16, Bytes<int16_t>({1, 2}))},
