@@ -30,6 +30,8 @@ constexpr float ShooterPenalty = 15.0f;
 constexpr float DownedPenalty = 30.0f;
 // The current target keeps the aim unless another is this much more pressing.
 constexpr float StickToTarget = 2.0f;
+// How far a hat's crown stands above the middle of the head.
+constexpr float HatHeight = 0.3f;
 
 // Whether the eye sees `point` on screen with nothing in front of it but `owner`'s parts.
 bool Sees(const BotEyes& eyes, const glm::vec3& point, bool (*owns)(const Engine::SceneObject&, const void*),
@@ -42,6 +44,16 @@ bool Sees(const BotEyes& eyes, const glm::vec3& point, bool (*owns)(const Engine
     const Engine::SceneObject* struck = FirstStruck(*eyes.physics, eye, Engine::Math::Direction(eye, point),
                                                     glm::distance(eye, point) + 0.3f);
     return struck && owns(*struck, owner);
+}
+
+// Whether nothing stands between the eye and `point`, which is on screen.
+bool Clear(const BotEyes& eyes, const glm::vec3& point) {
+    const glm::vec3 onScreen = eyes.camera->WorldToScreen(point);
+    if (onScreen.z <= 0.0f || onScreen.x < 0.0f || onScreen.y < 0.0f || onScreen.x >= eyes.screen.x ||
+        onScreen.y >= eyes.screen.y)
+        return false;
+    const glm::vec3 eye = eyes.camera->Node().Position();
+    return !FirstStruck(*eyes.physics, eye, Engine::Math::Direction(eye, point), glm::distance(eye, point));
 }
 
 bool OwnedByEnemy(const Engine::SceneObject& object, const void* enemy) {
@@ -106,7 +118,8 @@ std::vector<HumanBot::Target> HumanBot::VisibleTargets(Engine::Runtime& runtime,
         // A fallen bandit turns grey: a person sees it is done with.
         if (enemy.killed || !head || glm::distance(eyes.muzzle, *head) > SightRange)
             continue;
-        if (!Sees(eyes, *head, OwnedByEnemy, view))
+        // Behind low cover the hat still shows over the top; the cover is then shot away.
+        if (!Sees(eyes, *head, OwnedByEnemy, view) && !Clear(eyes, *head + glm::vec3(0.0f, HatHeight, 0.0f)))
             continue;
         const std::optional<glm::vec2> point =
             ScreenPointAlong(runtime, eyes, Engine::Math::Direction(eyes.muzzle, *head));

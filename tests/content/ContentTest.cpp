@@ -182,7 +182,7 @@ TEST(ShippedContent, ConfigurationNamesEveryAssetTheGameReads) {
         EXPECT_NE(effect, nullptr);
     ASSERT_FALSE(config->sounds.empty());
     EXPECT_NE(config->sounds[0], nullptr);
-    ASSERT_GE(config->levels.size(), 8u);
+    ASSERT_EQ(config->levels.size(), 20u);
     for (const auto& level : config->levels)
         EXPECT_NE(level, nullptr);
 }
@@ -387,6 +387,7 @@ TEST_P(ShippedLevel, EveryStopFramesItsEnemiesInTheOpen) {
     ShippedGame game;
     std::shared_ptr<GameConfig> config = game.Config();
     ASSERT_NE(config, nullptr);
+    ASSERT_LT(static_cast<size_t>(GetParam()), config->levels.size());
     Engine::SceneObject* root = game.Place(*config->levels[static_cast<size_t>(GetParam())]);
     ASSERT_NE(root, nullptr);
     game.Step(1);
@@ -417,7 +418,7 @@ TEST_P(ShippedLevel, EveryStopFramesItsEnemiesInTheOpen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, testing::Range(0, 20));
 
 TEST(ShippedContent, EveryPropKindIsUsedInSomeLevel) {
     ShippedGame game;
@@ -549,6 +550,6 @@ TEST_P(LevelAfterTheTutorial, IsLostByDoingNothing) {
     EXPECT_EQ(game.Startup()->Level()->Object().Name(), level);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAfterTheTutorial, testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAfterTheTutorial, testing::Range(1, 20));
 
 } // namespace

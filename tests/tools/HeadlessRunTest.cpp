@@ -157,6 +157,6 @@ TEST_P(BotCompletesLevel, WithTheDefaultSeedAndFiveOthers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, BotCompletesLevel, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, BotCompletesLevel, ::testing::Range(0, 20));
 
 } // namespace
