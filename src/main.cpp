@@ -10,6 +10,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/sdk/AdSettings.h"
 #include "tools/Balance.h"
@@ -29,7 +30,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -233,7 +233,7 @@ int Balance(const BalanceOptions& options, const std::string& assetsOption, cons
     setup.seeds = options.seeds;
     setup.jobs = options.jobs;
     // On a terminal the count is rewritten in place; in a log it shows every tenth of the way.
-    setup.progress = [tty = isatty(STDERR_FILENO) != 0](int done, int total) {
+    setup.progress = [tty = Engine::Platform::ErrorOutputIsTerminal()](int done, int total) {
         if (tty)
             std::fprintf(stderr, "\rbalance: %d of %d runs%s", done, total, done == total ? "\n" : "");
         else if (done == total || done % std::max(1, total / 10) == 0)
@@ -241,14 +241,13 @@ int Balance(const BalanceOptions& options, const std::string& assetsOption, cons
     };
 
     Prairie::ChildRunSetup child;
-    std::error_code error;
-    child.executable = std::filesystem::canonical("/proc/self/exe", error);
-    if (error)
-        child.executable = std::filesystem::absolute(executable);
+    child.executable = Engine::Platform::ExecutableFile(executable);
     child.assets = *assets;
     child.bot = options.bot;
     child.fullHealth = config.value("playerHealth", 5);
-    child.folder = std::filesystem::temp_directory_path() / ("prairie-balance-" + std::to_string(getpid()));
+    child.folder = std::filesystem::temp_directory_path() /
+                   ("prairie-balance-" + std::to_string(Engine::Platform::ProcessId()));
+    std::error_code error;
     std::filesystem::create_directories(child.folder, error);
     if (error) {
         std::fprintf(stderr, "prairie: cannot make %s\n", child.folder.c_str());

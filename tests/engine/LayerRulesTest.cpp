@@ -29,8 +29,9 @@ struct SourceFile {
 
 // The engine's floors, lowest first. A folder includes only its own floor or those below it.
 const std::map<std::string, int> EngineFloors = {
-    {"core", 1},  {"math", 2},      {"input", 2},   {"scene", 2},  {"assets", 3}, {"prefs", 3}, {"anim", 4},
-    {"audio", 4}, {"particles", 4}, {"physics", 4}, {"render", 5}, {"ui", 5},     {"sdk", 5},   {"app", 6},
+    {"core", 1},    {"platform", 1}, {"math", 2}, {"input", 2}, {"scene", 2},
+    {"assets", 3},  {"prefs", 3},    {"anim", 4}, {"audio", 4}, {"particles", 4},
+    {"physics", 4}, {"render", 5},   {"ui", 5},   {"sdk", 5},   {"app", 6},
 };
 
 // Header prefixes of the platform libraries that only the engine may include.

@@ -1,74 +1,44 @@
 #include "engine/core/FileReader.h"
 
+#include "engine/platform/Platform.h"
+
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace Engine {
 
 namespace {
 
-FileContents Failure(const std::filesystem::path& file, int error, const std::string& what) {
-    FileContents contents;
-    contents.error = error;
-    contents.reason = "'" + file.string() + "' " + what;
-    return contents;
-}
-
-FileContents SystemFailure(const std::filesystem::path& file, int error) {
-    return Failure(file, error, "cannot be read: " + std::system_category().message(error));
+// What went wrong, naming the path.
+std::string Reason(const std::filesystem::path& file, const Platform::FileRead& read, std::size_t maxBytes) {
+    const std::string what = [&]() -> std::string {
+        switch (read.error) {
+        case EISDIR:
+            return "is a folder, not a file";
+        case EINVAL:
+            return "is not a regular file";
+        case EFBIG:
+            // Refused by its size, or grown past the limit while it was read.
+            return read.size > maxBytes ? "is too large (" + std::to_string(read.size) + " bytes, at most " +
+                                              std::to_string(maxBytes) + ")"
+                                        : "is too large (more than " + std::to_string(maxBytes) + " bytes)";
+        default:
+            return "cannot be read: " + std::system_category().message(read.error);
+        }
+    }();
+    return "'" + file.string() + "' " + what;
 }
 
 } // namespace
 
 FileContents ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    // Non-blocking, so that opening a pipe with no writer returns at once; the kind is checked next.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EISDIR ? Failure(file, EISDIR, "is a folder, not a file")
-                               : SystemFailure(file, errno);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return SystemFailure(file, error);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return S_ISDIR(status.st_mode) ? Failure(file, EISDIR, "is a folder, not a file")
-                                       : Failure(file, EINVAL, "is not a regular file");
-    }
-    if (static_cast<std::size_t>(status.st_size) > maxBytes) {
-        ::close(fd);
-        return Failure(file, EFBIG,
-                       "is too large (" + std::to_string(status.st_size) + " bytes, at most " +
-                           std::to_string(maxBytes) + ")");
-    }
-
+    Platform::FileRead read = Platform::ReadRegularFile(file, maxBytes);
     FileContents contents;
-    contents.text.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0)
-            break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return SystemFailure(file, error);
-        }
-        // A file that grows while it is read is still held to the limit.
-        if (contents.text.size() + static_cast<std::size_t>(count) > maxBytes) {
-            ::close(fd);
-            return Failure(file, EFBIG, "is too large (more than " + std::to_string(maxBytes) + " bytes)");
-        }
-        contents.text.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
+    contents.error = read.error;
+    if (read.error == 0)
+        contents.text = std::move(read.text);
+    else
+        contents.reason = Reason(file, read, maxBytes);
     return contents;
 }
 

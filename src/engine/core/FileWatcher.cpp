@@ -1,22 +1,17 @@
 #include "engine/core/FileWatcher.h"
 
+#include "engine/platform/Platform.h"
+
 #include <algorithm>
 #include <set>
 #include <system_error>
 #include <thread>
 
-#ifdef __linux__
-#include <map>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
-#endif
-
 namespace Engine {
 
 namespace {
 
-// The files by the spelling the notifications use: absolute, with "." and ".." resolved.
+// The files by the spelling the notices use: absolute, with "." and ".." resolved.
 std::set<std::filesystem::path> Normalised(const std::vector<std::filesystem::path>& files) {
     std::set<std::filesystem::path> normal;
     std::error_code error;
@@ -25,82 +20,17 @@ std::set<std::filesystem::path> Normalised(const std::vector<std::filesystem::pa
     return normal;
 }
 
+std::set<std::filesystem::path> Folders(const std::set<std::filesystem::path>& files) {
+    std::set<std::filesystem::path> folders;
+    for (const std::filesystem::path& file : files)
+        folders.insert(file.parent_path());
+    return folders;
+}
+
 } // namespace
 
-#ifdef __linux__
-
-// Watches the folders that hold the files, since an editor that saves by renaming a new file over the
-// old one leaves a watch on the file itself behind on the old file.
-struct FileWatcher::Detail {
-    int fd = -1;
-    std::set<std::filesystem::path> files;
-    std::map<int, std::filesystem::path> folders;
-
-    // Reads every waiting notification; true when one concerns a watched file.
-    bool Drain() {
-        bool changed = false;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t length = read(fd, buffer, sizeof buffer);
-            if (length <= 0)
-                return changed;
-            for (ssize_t at = 0; at < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                const auto folder = folders.find(event->wd);
-                if (folder != folders.end() && event->len > 0 && files.count(folder->second / event->name))
-                    changed = true;
-            }
-        }
-    }
-};
-
-FileWatcher::FileWatcher(const std::vector<std::filesystem::path>& files)
-    : _detail(std::make_unique<Detail>()) {
-    _detail->files = Normalised(files);
-    _detail->fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (_detail->fd < 0)
-        return;
-    std::set<std::filesystem::path> folders;
-    for (const std::filesystem::path& file : _detail->files)
-        folders.insert(file.parent_path());
-    for (const std::filesystem::path& folder : folders) {
-        const int wd = inotify_add_watch(_detail->fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-        if (wd >= 0)
-            _detail->folders[wd] = folder;
-    }
-}
-
-FileWatcher::~FileWatcher() {
-    if (_detail->fd >= 0)
-        close(_detail->fd);
-}
-
-bool FileWatcher::Changed() {
-    return _detail->fd >= 0 && _detail->Drain();
-}
-
-bool FileWatcher::WaitForChange(std::chrono::milliseconds timeout) {
-    if (_detail->fd < 0) {
-        std::this_thread::sleep_for(timeout);
-        return false;
-    }
-    pollfd waiting{_detail->fd, POLLIN, 0};
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (poll(&waiting, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) <= 0)
-            return false;
-        // Saves of other files in the same folders wake the wait too.
-        if (_detail->Drain())
-            return true;
-    }
-}
-
-#else
-
-// Compares modification times and sizes, at most every PollInterval.
+// The system's save notices where it gives them; else the files' modification times and sizes, looked
+// at most every PollInterval.
 struct FileWatcher::Detail {
     static constexpr std::chrono::milliseconds PollInterval{250};
 
@@ -111,8 +41,13 @@ struct FileWatcher::Detail {
     };
 
     std::set<std::filesystem::path> files;
+    Platform::SaveNotices notices;
     std::vector<Seen> seen;
     std::chrono::steady_clock::time_point lastLook;
+
+    explicit Detail(std::set<std::filesystem::path> watched)
+        : files(std::move(watched)), notices(Folders(files)), seen(Look()),
+          lastLook(std::chrono::steady_clock::now()) {}
 
     std::vector<Seen> Look() const {
         std::vector<Seen> now;
@@ -122,39 +57,58 @@ struct FileWatcher::Detail {
                 {std::filesystem::last_write_time(file, error), std::filesystem::file_size(file, error)});
         return now;
     }
+
+    // Saves of other files in the same folders are noticed too; only the watched ones count.
+    bool AnyWatched(const std::vector<std::filesystem::path>& saved) const {
+        return std::any_of(saved.begin(), saved.end(),
+                           [&](const std::filesystem::path& file) { return files.count(file) > 0; });
+    }
+
+    bool LookedChanged() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastLook < PollInterval)
+            return false;
+        lastLook = now;
+        std::vector<Seen> looked = Look();
+        if (looked == seen)
+            return false;
+        seen = std::move(looked);
+        return true;
+    }
 };
 
 FileWatcher::FileWatcher(const std::vector<std::filesystem::path>& files)
-    : _detail(std::make_unique<Detail>()) {
-    _detail->files = Normalised(files);
-    _detail->seen = _detail->Look();
-    _detail->lastLook = std::chrono::steady_clock::now();
-}
+    : _detail(std::make_unique<Detail>(Normalised(files))) {}
 
 FileWatcher::~FileWatcher() = default;
 
 bool FileWatcher::Changed() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - _detail->lastLook < Detail::PollInterval)
-        return false;
-    _detail->lastLook = now;
-    std::vector<Detail::Seen> seen = _detail->Look();
-    if (seen == _detail->seen)
-        return false;
-    _detail->seen = std::move(seen);
-    return true;
+    if (_detail->notices.Available())
+        return _detail->AnyWatched(_detail->notices.Take());
+    return _detail->LookedChanged();
 }
 
 bool FileWatcher::WaitForChange(std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
+    if (_detail->notices.Available()) {
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            const std::vector<std::filesystem::path> saved = _detail->notices.Take(left);
+            if (saved.empty())
+                return false;
+            if (_detail->AnyWatched(saved))
+                return true;
+        }
+    }
     while (std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(Detail::PollInterval);
-        if (Changed())
+        if (_detail->LookedChanged())
             return true;
     }
     return false;
 }
-
-#endif
 
 } // namespace Engine

@@ -8,8 +8,8 @@
 namespace Engine {
 
 // Tells when one of a set of files is saved on disk: written and closed, or replaced by a rename as
-// editors do. On Linux the kernel's file-change notification wakes it; elsewhere it compares the
-// files' modification times, at most four times a second. Neither blocks unless asked to wait.
+// editors do. The system's notices of saves wake it where it gives them (Linux); elsewhere it compares
+// the files' modification times, at most four times a second. Neither blocks unless asked to wait.
 class FileWatcher {
 public:
     explicit FileWatcher(const std::vector<std::filesystem::path>& files);

@@ -1,5 +1,7 @@
 #include "engine/core/StampedPath.h"
 
+#include "engine/platform/Platform.h"
+
 #include <ctime>
 #include <system_error>
 
@@ -8,9 +10,7 @@ namespace Engine {
 namespace {
 
 std::string UtcTimestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    const std::tm utc = Platform::UtcTime(std::time(nullptr));
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;

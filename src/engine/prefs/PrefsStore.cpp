@@ -3,16 +3,14 @@
 #include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/StampedPath.h"
+#include "engine/platform/Platform.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <fcntl.h>
 #include <limits>
-#include <system_error>
-#include <unistd.h>
+#include <optional>
 #include <utility>
 
 namespace Engine {
@@ -24,10 +22,6 @@ namespace {
 
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
-}
-
-std::string SystemError(const std::string& what, int error) {
-    return what + ": " + std::system_category().message(error);
 }
 
 // Fills `values` from the file's text; returns why the text is damaged, or nothing when it is sound.
@@ -52,63 +46,6 @@ std::string ParseValues(const std::string& text, std::map<std::string, int>& val
     return "";
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
-    return true;
-}
-
-// Replaces `file` with `text` so that a crash at any point leaves either the old or the new file: the text
-// goes to a temporary file in the same folder, reaches the disk, and is then renamed over the old file.
-// Returns why it failed, or nothing on success.
-std::string ReplaceFile(const fs::path& file, const std::string& text) {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::error_code folderError;
-    fs::create_directories(folder, folderError);
-    if (folderError)
-        return "cannot create the folder " + Quoted(folder) + ": " + folderError.message();
-
-    const fs::path temporary = file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return SystemError("cannot create " + Quoted(temporary), errno);
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return SystemError("cannot write " + Quoted(temporary), error);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return SystemError("cannot write " + Quoted(temporary), error);
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return SystemError("cannot replace the file", error);
-    }
-
-    // The rename itself only lasts a power loss once the folder is on the disk too. Some file systems
-    // cannot sync a folder (EINVAL); there the rename is as durable as it gets.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return SystemError("cannot open the folder " + Quoted(folder) + " to sync it", errno);
-    const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL;
-    const int syncError = errno;
-    ::close(folderFd);
-    if (!synced)
-        return SystemError("cannot sync the folder " + Quoted(folder), syncError);
-    return "";
-}
-
 // The file only takes UTF-8 text as keys.
 bool IsUtf8(const std::string& key) {
     try {
@@ -126,13 +63,8 @@ PrefsStore::PrefsStore(fs::path file) : _file(std::move(file)) {
 }
 
 fs::path PrefsStore::DefaultFile() {
-    // Relative values are ignored, as the XDG base directory rules ask.
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && fs::path(dataHome).is_absolute())
-        return fs::path(dataHome) / "prairie" / "prefs.json";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && fs::path(home).is_absolute())
-        return fs::path(home) / ".local" / "share" / "prairie" / "prefs.json";
+    if (const std::optional<fs::path> dataHome = Platform::UserDataHome())
+        return *dataHome / "prairie" / "prefs.json";
     return fs::path(".") / "prairie-prefs.json";
 }
 
@@ -214,7 +146,7 @@ bool PrefsStore::Save() {
         return true;
     if (_unreadable)
         return false;
-    const std::string failure = ReplaceFile(_file, Json(_values).dump(2) + "\n");
+    const std::string failure = Platform::ReplaceFile(_file, Json(_values).dump(2) + "\n");
     if (!failure.empty()) {
         // The engine retries every frame while dirty; one line per distinct reason keeps the log readable.
         if (failure != _reportedSaveFailure)
