@@ -18,6 +18,7 @@
 #include "tools/ChildRun.h"
 #include "tools/HumanBotSettings.h"
 #include "tools/PlaySession.h"
+#include "tools/ScreenshotMaker.h"
 #include "tools/Validator.h"
 
 #include <CLI/CLI.hpp>
@@ -286,10 +287,28 @@ CLI::Validator BotOptionsCheck() {
         "KEY=VALUE,...");
 }
 
+// What the usage adds after the options: keys, and where progress and assets are found.
+std::string HelpFooter(const char* executable) {
+    const auto assets = Engine::FindAssets("", executable);
+    return "\nKeys in a window:\n"
+           "  Esc          leave the game (the back key on a phone)\n"
+           "  S            screenshot into " +
+           Prairie::ScreenshotMaker::DefaultFolder().string() +
+           "\n\n"
+           "Progress and settings are saved in " +
+           Engine::PrefsStore::DefaultFile().string() +
+           " (--prefs FILE moves them).\n"
+           "Assets are read from " +
+           (assets ? assets->string() : std::string("(none found)")) + " (--assets DIR moves them).\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Prairie: a rail shooter in the old west"};
+    app.set_version_flag("--version", std::string("prairie ") + PRAIRIE_VERSION,
+                         "print the version and exit");
+    app.footer(HelpFooter(argv[0]));
     Options options;
     app.add_flag("--headless", options.headless, "run with no window, no sound device and no wall clock");
     app.add_option("--frames", options.frames,
@@ -299,8 +318,8 @@ int main(int argc, char** argv) {
         ->check(FiniteNumber())
         ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--seed", options.seed, "seed of the random source");
-    app.add_option("--prefs", options.prefs, "file of saved preferences");
-    app.add_option("--assets", options.assets, "folder of the game's assets");
+    app.add_option("--prefs", options.prefs, "file of saved progress and settings")->type_name("FILE");
+    app.add_option("--assets", options.assets, "folder of the game's assets")->type_name("DIR");
     app.add_option("--ads", options.ads,
                    "advertising simulation, KEY=VALUE,...: fill, latency, load_fail, show_fail, countdown, "
                    "reward_countdown, linger (chances 0..1, seconds), file=PATH (JSON of the same keys)")
@@ -328,24 +347,32 @@ int main(int argc, char** argv) {
     CLI::Option* level =
         app.add_option("--level", options.session.level,
                        "play this level file: a path from the working folder, or one in the assets folder")
-            ->check(NonEmpty());
+            ->check(NonEmpty())
+            ->type_name("FILE");
+    app.add_option("--scene", options.session.scene,
+                   "play this scene file (a path in the assets folder) in place of the first scene")
+        ->type_name("FILE");
     app.add_flag("--watch", options.session.watch,
                  "reload the level at its start whenever its file, or a template it uses, is saved")
         ->needs(level);
     app.add_flag("--fresh", options.session.fresh, "start as a fresh install: forget saved progress first");
     app.add_option("--record", options.session.recordFile,
                    "write every press (frame and screen point) to FILE")
-        ->check(NonEmpty());
+        ->check(NonEmpty())
+        ->type_name("FILE");
     app.add_option("--input", options.session.inputFile,
                    "play back the presses recorded in FILE; without --frames, until the level is over")
-        ->check(NonEmpty());
+        ->check(NonEmpty())
+        ->type_name("FILE");
     app.add_option("--screenshot", options.session.screenshotFile,
-                   "write a PNG of the picture at --screenshot-frame");
+                   "write a PNG of the picture at --screenshot-frame")
+        ->type_name("FILE");
     app.add_option("--screenshot-frame", options.session.screenshotFrame,
                    "the frame --screenshot captures (default 30)")
         ->check(CLI::PositiveNumber);
     app.add_option("--trace", options.session.traceFile, "write one JSON line per game event to FILE")
-        ->check(NonEmpty());
+        ->check(NonEmpty())
+        ->type_name("FILE");
     app.add_flag("--profile", options.session.profile,
                  "add the CPU milliseconds of each phase of the frame to the summary");
     app.add_option("--window", options.window, "window size in window coordinates, WxH (default 540x960)")
@@ -362,8 +389,10 @@ int main(int argc, char** argv) {
     CLI::App* validate =
         app.add_subcommand("validate", "check the assets (all, or the files given) and list every problem");
     std::vector<std::string> validateFiles;
-    validate->add_option("files", validateFiles,
-                         "files to check: paths from the working folder, or else in the assets folder");
+    validate
+        ->add_option("files", validateFiles,
+                     "files to check: paths from the working folder, or else in the assets folder")
+        ->type_name("FILE");
     CLI::App* types = app.add_subcommand(
         "types", "list every behaviour and data type data files may name, with its fields");
 
@@ -378,14 +407,19 @@ int main(int argc, char** argv) {
         ->check(BotOptionsCheck());
     balance->add_option("--levels", balanceOptions.levels, "only these level indices (default all)")
         ->delimiter(',');
-    balance->add_option("--json", balanceOptions.json, "file for the figures (default balance.json)");
-    balance->add_option("--chart", balanceOptions.chart,
-                        "PNG chart of win rate by level (default balance.png)");
+    balance->add_option("--json", balanceOptions.json, "file for the figures (default balance.json)")
+        ->type_name("FILE");
+    balance
+        ->add_option("--chart", balanceOptions.chart, "PNG chart of win rate by level (default balance.png)")
+        ->type_name("FILE");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", app.help().c_str());
+        return 0;
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
         return 0;
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "prairie: %s\n\n%s", error.what(), app.help().c_str());

@@ -63,7 +63,7 @@ Engine::Status PlaySession::Begin() {
     }
     if (_options.fresh)
         _runtime.GetServices().prefs->DeleteAll();
-    if (Engine::Status status = _runtime.LoadScene(0); !status)
+    if (Engine::Status status = _runtime.LoadScene(0, _options.scene); !status)
         return status;
     PlaceLevel();
     // Only the frames count, not the loading above.
@@ -209,7 +209,8 @@ nlohmann::json PlaySession::Summary() const {
     const Engine::Time& time = *_runtime.GetServices().time;
     const RunStats& stats = _trace->Stats();
     const double seconds = time.Now() - _runStartTime;
-    nlohmann::json summary = {{"outcome", stats.outcome},
+    nlohmann::json summary = {{"version", PRAIRIE_VERSION},
+                              {"outcome", stats.outcome},
                               {"level", stats.level},
                               {"frames", RunFrames()},
                               {"seconds", std::round(seconds * 1000.0) / 1000.0},

@@ -47,6 +47,8 @@ struct SessionOptions {
     // A picture of the screen written after this frame is drawn (a run with a window).
     std::string screenshotFile;
     int screenshotFrame = 30;
+    // A scene file (asset path) played in place of the build's first scene.
+    std::string scene;
 };
 
 // What a run of the game does besides the game itself: the bot, recorded or replayed presses, the

@@ -1,5 +1,7 @@
 #include "engine/app/AssetsLocation.h"
 
+#include "engine/platform/Platform.h"
+
 #include <system_error>
 #include <vector>
 
@@ -17,7 +19,10 @@ std::optional<std::filesystem::path> FindAssets(const std::filesystem::path& giv
     if (!given.empty())
         return HoldsAssets(given) ? std::optional(given) : std::nullopt;
     std::error_code error;
-    const std::filesystem::path exe = std::filesystem::weakly_canonical(executable, error);
+    // Started through PATH the name says nothing of the folder: the running executable's own path does.
+    const std::filesystem::path running =
+        executable.has_parent_path() ? executable : Platform::ExecutableFile(executable);
+    const std::filesystem::path exe = std::filesystem::weakly_canonical(running, error);
     const std::filesystem::path exeDir = exe.parent_path();
     const std::vector<std::filesystem::path> candidates = {
         exeDir / "assets",

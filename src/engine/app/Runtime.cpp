@@ -82,10 +82,12 @@ EngineModule& Runtime::AddModule(std::unique_ptr<EngineModule> module) {
     return *_modules.back();
 }
 
-Status Runtime::LoadScene(int index) {
+Status Runtime::LoadScene(int index, const std::string& replacement) {
     Result<std::vector<std::string>> list = _owned->assets.SceneList();
     if (!list)
         return list.GetError();
+    if (!replacement.empty() && index >= 0 && index < static_cast<int>(list.Value().size()))
+        list.Value()[static_cast<size_t>(index)] = replacement;
     _owned->scenes.SetBuildList(list.Value());
     return BuildAndSwap(index);
 }

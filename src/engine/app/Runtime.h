@@ -32,7 +32,9 @@ public:
     EngineModule& AddModule(std::unique_ptr<EngineModule> module) override;
 
     // Reads the build's list of scenes and loads the one at `index` at once.
-    Status LoadScene(int index);
+    // `replacement`, when given, is the scene file played in place of that entry of the build's list
+    // (a reload plays it again).
+    Status LoadScene(int index, const std::string& replacement = "");
     void Frame(float dt);
 
 private:
