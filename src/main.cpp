@@ -3,6 +3,7 @@
 #include "engine/app/AssetsLocation.h"
 #include "engine/app/CrashGuard.h"
 #include "engine/app/EngineTypes.h"
+#include "engine/app/PlayerSettings.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowSettings.h"
@@ -85,10 +86,17 @@ int Play(Engine::Runtime& engine, Engine::Window* window, const Options& options
         return 1;
     }
     // A watched level stays on screen after a bot's run, until the next save.
-    if (window)
-        return Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1,
-                                   {[&session] { session.BeforeFrame(); },
-                                    [&session] { return session.AfterFrame() || session.Watching(); }});
+    if (window) {
+        const int status =
+            Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1,
+                                {[&session] { session.BeforeFrame(); },
+                                 [&session] { return session.AfterFrame() || session.Watching(); }});
+        // The window opens where the player left it next time.
+        Engine::SaveWindowPlacement(
+            *engine.GetServices().prefs,
+            {window->RestoredSize(), window->RestoredPosition(), window->Fullscreen()});
+        return status;
+    }
     const bool endsByItself = options.session.autoplay || !options.session.inputFile.empty();
     const int frames = options.framesGiven || !endsByItself ? options.frames : AutoplayFrameLimit;
     // Watching, each run's summary is printed and the next save plays the level again. A run whose
@@ -135,6 +143,14 @@ int Run(const Options& options, const char* executable) {
     std::unique_ptr<Engine::Window> window;
     if (windowed) {
         Engine::WindowSettings windowSettings;
+        {
+            // Read before the runtime opens the store for the run; it only looks.
+            const Engine::PrefsStore saved(settings.prefsFile);
+            const Engine::WindowPlacement placement = Engine::LoadWindowPlacement(saved);
+            windowSettings.size = placement.size.value_or(windowSettings.size);
+            windowSettings.position = placement.position;
+            windowSettings.fullscreen = placement.fullscreen;
+        }
         if (!options.window.empty())
             windowSettings.size = *Engine::ParseWindowSize(options.window);
         windowSettings.gles = options.gles;
@@ -291,7 +307,8 @@ CLI::Validator BotOptionsCheck() {
 std::string HelpFooter(const char* executable) {
     const auto assets = Engine::FindAssets("", executable);
     return "\nKeys in a window:\n"
-           "  Esc          leave the game (the back key on a phone)\n"
+           "  Esc          pause (the back key on a phone; losing focus pauses too)\n"
+           "  F11          fullscreen on and off\n"
            "  S            screenshot into " +
            Prairie::ScreenshotMaker::DefaultFolder().string() +
            "\n\n"

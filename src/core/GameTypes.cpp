@@ -31,6 +31,7 @@
 #include "tools/JustRotator.h"
 #include "tools/ScreenshotMaker.h"
 #include "ui/GameUI.h"
+#include "ui/PauseMenu.h"
 #include "ui/UIButton.h"
 #include "ui/UIPanel.h"
 
@@ -125,6 +126,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
     ATTR::Register(types);
     AttributionManager::Register(types);
     UI::UIButton::Register(types);
+    UI::PauseMenu::Register(types);
     ScreenshotMaker::Register(types);
     JustRotator::Register(types);
 }

@@ -5,6 +5,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedRun.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +14,7 @@
 #include "support/game/ShippedGame.h"
 #include "tools/TraceRecorder.h"
 #include "ui/GameUI.h"
+#include "ui/PauseMenu.h"
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
@@ -23,6 +25,20 @@
 namespace {
 
 using namespace Prairie;
+
+void PushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+void PushWindowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    SDL_PushEvent(&event);
+}
 
 void PushButton(Uint32 type, glm::ivec2 windowPoint) {
     SDL_Event event{};
@@ -115,6 +131,42 @@ TEST_F(WindowedStartTest, AMouseClickOnTheStartControlStartsTheLevelWithoutAShot
     Play(20);
     EXPECT_EQ(trace.Stats().volleys, 0);
     EXPECT_EQ(runtime->CurrentScene().FindBehaviour<BulletView>(true), nullptr);
+}
+
+TEST_F(WindowedStartTest, EscapeAndFocusLossOpenThePauseScreenOverAStoppedGame) {
+    Play(2);
+    Startup().OnStart();
+    Play(10);
+    UI::PauseMenu& menu = *runtime->CurrentScene().FindBehaviour<UI::PauseMenu>();
+    const Engine::Time& time = *runtime->GetServices().time;
+    ASSERT_FALSE(menu.IsOpen());
+
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    Play(1);
+    ASSERT_TRUE(menu.IsOpen()) << "Escape opens the pause screen rather than leaving";
+    const double stoppedAt = time.Now();
+    Play(30);
+    EXPECT_EQ(time.Now(), stoppedAt) << "game time stands still";
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    Play(1);
+    EXPECT_FALSE(menu.IsOpen()) << "Escape again goes back to the game";
+    Play(5);
+    EXPECT_GT(time.Now(), stoppedAt);
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Play(1);
+    EXPECT_TRUE(menu.IsOpen()) << "losing focus opens it";
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Play(3);
+    EXPECT_TRUE(menu.IsOpen()) << "coming back finds the game paused, waiting for the player";
+    const double heldAt = time.Now();
+    Play(5);
+    EXPECT_EQ(time.Now(), heldAt);
+    menu.Resume();
+    Play(2);
+    EXPECT_GT(time.Now(), heldAt);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/app/EngineModules.h"
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/app/PlayerSettings.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
@@ -27,7 +28,8 @@ void AddCoreModules(Runtime& engine) {
     AnimationSystem::Install(engine);
     ParticleSystems::Install(engine);
     DecalSystem::Install(engine);
-    AudioSystem::Install(engine);
+    // The player's volume, mute and ambience switch hold from the first sound.
+    ApplyAudioSettings(*engine.GetServices().prefs, AudioSystem::Install(engine));
     LocalAdNetwork::Install(engine);
     LocalAttribution::Install(engine);
 }

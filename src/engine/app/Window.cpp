@@ -46,6 +46,18 @@ Key KeyOf(const SDL_Keysym& keysym) {
     }
 }
 
+// Whether a window corner at `point` would be on one of the displays now attached (a saved place may
+// lie on a screen that has gone).
+bool OnSomeDisplay(glm::ivec2 point) {
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && point.x >= bounds.x && point.y >= bounds.y &&
+            point.x < bounds.x + bounds.w && point.y < bounds.y + bounds.h)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void SetContextAttributes(bool gles) {
@@ -75,9 +87,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SetContextAttributes(settings.gles);
 
     std::unique_ptr<Window> window(new Window());
-    window->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       settings.size.x, settings.size.y,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    glm::ivec2 place(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (settings.position && OnSomeDisplay(*settings.position))
+        place = *settings.position;
+    window->_window =
+        SDL_CreateWindow(settings.title.c_str(), place.x, place.y, settings.size.x, settings.size.y,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window->_window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -92,6 +107,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_GL_MakeCurrent(window->_window, window->_context);
     window->_vsync = SDL_GL_SetSwapInterval(1) == 0;
     window->UpdateSizes();
+    window->RememberPlacement();
+    if (settings.fullscreen)
+        window->SetFullscreen(true);
     window->_resized = false;
     return window;
 }
@@ -103,6 +121,23 @@ Window::~Window() {
         SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == _fullscreen)
+        return;
+    if (fullscreen)
+        RememberPlacement();
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        _fullscreen = fullscreen;
+    UpdateSizes();
+}
+
+void Window::RememberPlacement() {
+    if (_fullscreen)
+        return;
+    SDL_GetWindowSize(_window, &_restoredSize.x, &_restoredSize.y);
+    SDL_GetWindowPosition(_window, &_restoredPosition.x, &_restoredPosition.y);
 }
 
 void Window::UpdateSizes() {
@@ -180,6 +215,10 @@ void Window::Handle(const SDL_Event& event, Input& input) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             UpdateSizes();
+            RememberPlacement();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            RememberPlacement();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -261,6 +300,8 @@ void Window::Handle(const SDL_Event& event, Input& input) {
         break;
     // Escape and the back key reach the game as keys; Input reads them as a request to pause.
     case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+            SetFullscreen(!_fullscreen);
         if (const Key key = KeyOf(event.key.keysym); key != Key::Count)
             input.QueueKeyDown(key);
         break;

@@ -55,10 +55,18 @@ public:
     // Shows the frame just drawn.
     void Present();
 
+    // Fullscreen on the window's display, or back to the window it was (F11 toggles it).
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const { return _fullscreen; }
+    // The window's size and place on the desktop when not fullscreen, to be opened there next time.
+    glm::ivec2 RestoredSize() const { return _restoredSize; }
+    glm::ivec2 RestoredPosition() const { return _restoredPosition; }
+
 private:
     Window() = default;
     void Handle(const SDL_Event& event, Input& input);
     void UpdateSizes();
+    void RememberPlacement();
     glm::vec2 ToGame(glm::vec2 windowPoint) const;
     void Press(glm::vec2 windowPoint, Input& input);
     void Release(glm::vec2 windowPoint, Input& input);
@@ -75,6 +83,9 @@ private:
     bool _background = false;
     bool _focused = true;
     bool _vsync = false;
+    bool _fullscreen = false;
+    glm::ivec2 _restoredSize{0};
+    glm::ivec2 _restoredPosition{0};
     // The primary pointer: the left mouse button or the first finger down, whichever came first.
     bool _mouseDown = false;
     bool _fingerDown = false;

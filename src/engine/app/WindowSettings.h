@@ -11,6 +11,9 @@ namespace Engine {
 struct WindowSettings {
     // In window coordinates; a high-density screen gives the drawable more pixels.
     glm::ivec2 size{540, 960};
+    // Where its top-left corner goes on the desktop; centred when none (or off every display).
+    std::optional<glm::ivec2> position;
+    bool fullscreen = false;
     std::string title = "Prairie";
     // An OpenGL ES 3.0 context, as a phone gives, instead of desktop OpenGL 3.3 core.
     bool gles = false;

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -84,7 +85,7 @@ int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const FrameHook
         ++frame;
         if (hooks.after && !hooks.after())
             break;
-        if (UnansweredPauseRequest(services))
+        if (services.scenes->QuitRequested() || UnansweredPauseRequest(services))
             break;
         std::this_thread::sleep_for(pacer.SleepAfterFrame(Clock::now()));
     }

@@ -15,12 +15,13 @@ constexpr float MaxWindowFrameSeconds = 0.1f;
 // the renderer's viewport to the window's picture.
 void AddWindowModules(Runtime& runtime, Window& window);
 
-// Plays the runtime's current scene in the window until it is closed, a pause request (Escape, back)
-// goes unanswered or `maxFrames` frames have run (when not negative): platform events, one frame of
-// measured time (clamped), presenting the picture, then a sleep to the display's next refresh when
-// presenting did not wait for it. While the app is in the background, minimised or unfocused it is
-// suspended (AppLifecycle); in the background no frames are played at all. The hooks, when given, run
-// around every frame; `after` ends the run by returning false. Returns the exit code.
+// Plays the runtime's current scene in the window until it is closed, the scene asks to quit (the
+// quit control), a pause request (Escape, back) goes unanswered or `maxFrames` frames have run (when
+// not negative): platform events, one frame of measured time (clamped), presenting the picture, then a
+// sleep to the display's next refresh when presenting did not wait for it. While the app is in the
+// background, minimised or unfocused it is suspended (AppLifecycle); in the background no frames are
+// played at all. The hooks, when given, run around every frame; `after` ends the run by returning
+// false. Returns the exit code.
 struct FrameHooks {
     std::function<void()> before;
     std::function<bool()> after;

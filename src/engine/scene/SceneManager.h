@@ -22,10 +22,15 @@ public:
         return index;
     }
 
+    // The player asks to leave the game (a desktop's quit control); the frame loop ends after the frame.
+    void RequestQuit() { _quit = true; }
+    bool QuitRequested() const { return _quit; }
+
 private:
     std::vector<std::string> _scenes;
     int _active = -1;
     int _requested = -1;
+    bool _quit = false;
 };
 
 } // namespace Engine

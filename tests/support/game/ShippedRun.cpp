@@ -9,15 +9,15 @@
 
 namespace Testing {
 
-Outcome PlayShipped(const Prairie::SessionOptions& given, uint32_t seed, int maxFrames,
-                    const FrameHook& hook) {
+Outcome PlayShipped(const Prairie::SessionOptions& given, uint32_t seed, int maxFrames, const FrameHook& hook,
+                    bool offline) {
     TempDir folder;
     Prairie::SessionOptions options = given;
     if (options.traceFile.empty())
         options.traceFile = (folder.Path() / "trace.jsonl").string();
     Outcome run;
     {
-        ShippedGame game(seed);
+        ShippedGame game(seed, offline);
         Engine::Runtime& runtime = game.Runtime();
         Prairie::PlaySession session(runtime, options);
         const Engine::Status begun = session.Begin();

@@ -25,8 +25,9 @@ using FrameHook = std::function<void(Engine::Runtime&, int frame)>;
 
 constexpr int MinuteOfFrames = 60 * 60;
 
+// Offline, no advertisement loads (their latency runs on the wall clock's stand-in, not game time).
 Outcome PlayShipped(const Prairie::SessionOptions& options, uint32_t seed, int maxFrames,
-                    const FrameHook& hook = {});
+                    const FrameHook& hook = {}, bool offline = false);
 // The level files of the shipped game, in play order.
 std::vector<std::string> ShippedLevels();
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <optional>
+
+namespace Engine {
+
+class AudioSystem;
+class PrefsStore;
+
+// The player's settings, kept in the saved progress under keys of their own: sound volume (percent),
+// mute and ambience ("_vol", "_mute", "_amb"), and where the desktop window was ("_win_w", "_win_h",
+// "_win_x", "_win_y", "_full"). A key that was never written leaves the default.
+void ApplyAudioSettings(const PrefsStore& prefs, AudioSystem& audio);
+void SaveAudioSettings(PrefsStore& prefs, const AudioSystem& audio);
+
+struct WindowPlacement {
+    std::optional<glm::ivec2> size;
+    std::optional<glm::ivec2> position;
+    bool fullscreen = false;
+};
+
+WindowPlacement LoadWindowPlacement(const PrefsStore& prefs);
+void SaveWindowPlacement(PrefsStore& prefs, const WindowPlacement& placement);
+
+} // namespace Engine

@@ -1,0 +1,142 @@
+#include "ui/PauseMenu.h"
+
+#include "engine/app/PlayerSettings.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Services.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "ui/UIPanel.h"
+
+namespace Prairie::UI {
+
+namespace {
+
+// A phone leaves an app by its own means; only a desktop game offers to quit.
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+constexpr bool CanQuit = false;
+#else
+constexpr bool CanQuit = true;
+#endif
+
+} // namespace
+
+void PauseMenu::Register(Engine::TypeRegistry& types) {
+    types.Behaviour<PauseMenu>("PauseMenu")
+        .Field("_panel", &PauseMenu::_panel)
+        .Field("_pauseButton", &PauseMenu::_pauseButton)
+        .Field("_soundLabel", &PauseMenu::_soundLabel)
+        .Field("_ambienceLabel", &PauseMenu::_ambienceLabel)
+        .Field("_quitButton", &PauseMenu::_quitButton)
+        .Method("Open", &PauseMenu::Open)
+        .Method("Resume", &PauseMenu::Resume)
+        .Method("ToggleSound", &PauseMenu::ToggleSound)
+        .Method("ToggleAmbience", &PauseMenu::ToggleAmbience)
+        .Method("RestartLevel", &PauseMenu::RestartLevel)
+        .Method("Quit", &PauseMenu::Quit);
+}
+
+void PauseMenu::EngineBegin() {
+    if (Engine::SceneObject* quit = _quitButton.Get())
+        quit->SetActive(CanQuit);
+    ShowSettings();
+}
+
+void PauseMenu::EngineFrame() {
+    Engine::Input* input = GetServices().input;
+    if (!input || !input->TakePauseRequest())
+        return;
+    // Escape or back again on the open menu goes back to the game.
+    if (_open)
+        Resume();
+    else
+        Open();
+}
+
+void PauseMenu::EngineAppSuspended() {
+    Open();
+}
+
+void PauseMenu::Open() {
+    if (_open)
+        return;
+    _open = true;
+    Engine::Time& time = *GetServices().time;
+    _pausedBefore = time.Paused();
+    time.SetPaused(true);
+    ShowSettings();
+    if (UIPanel* panel = _panel.Get())
+        panel->Show(true);
+    if (Engine::SceneObject* button = _pauseButton.Get())
+        button->SetActive(false);
+}
+
+void PauseMenu::Resume() {
+    if (!_open)
+        return;
+    if (UIPanel* panel = _panel.Get())
+        panel->Show(false);
+    if (Engine::SceneObject* button = _pauseButton.Get())
+        button->SetActive(true);
+    LetTimeGo();
+}
+
+void PauseMenu::LetTimeGo() {
+    if (!_open)
+        return;
+    _open = false;
+    GetServices().time->SetPaused(_pausedBefore);
+}
+
+void PauseMenu::ToggleSound() {
+    const Engine::Services& services = GetServices();
+    if (!services.audio)
+        return;
+    services.audio->SetMuted(!services.audio->Muted());
+    if (services.prefs)
+        Engine::SaveAudioSettings(*services.prefs, *services.audio);
+    ShowSettings();
+}
+
+void PauseMenu::ToggleAmbience() {
+    const Engine::Services& services = GetServices();
+    if (!services.audio)
+        return;
+    services.audio->SetAmbienceOn(!services.audio->AmbienceOn());
+    if (services.prefs)
+        Engine::SaveAudioSettings(*services.prefs, *services.audio);
+    ShowSettings();
+}
+
+void PauseMenu::RestartLevel() {
+    // The new scene starts with time running; the stored level index is untouched, so the same level.
+    LetTimeGo();
+    Engine::SceneManager& scenes = *GetServices().scenes;
+    scenes.RequestLoad(scenes.ActiveIndex());
+}
+
+void PauseMenu::Quit() {
+    if (CanQuit)
+        GetServices().scenes->RequestQuit();
+}
+
+void PauseMenu::EngineRemoved() {
+    // A menu that goes while open (the scene reloads) does not leave the clock stopped.
+    LetTimeGo();
+}
+
+void PauseMenu::ShowSettings() {
+    const Engine::AudioSystem* audio = GetServices().audio;
+    if (!audio)
+        return;
+    if (Engine::Text* label = _soundLabel.Get())
+        label->text = audio->Muted() ? "Sound: off" : "Sound: on";
+    if (Engine::Text* label = _ambienceLabel.Get())
+        label->text = audio->AmbienceOn() ? "Music: on" : "Music: off";
+}
+
+} // namespace Prairie::UI

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace Engine {
+class SceneObject;
+class Text;
+class TypeRegistry;
+} // namespace Engine
+
+namespace Prairie::UI {
+
+class UIPanel;
+
+// The pause screen over the dimmed game. It opens on Escape or a phone's back key, when the app goes
+// away (background, minimised, focus lost) and from the pause button; game time stands still while it
+// shows, and Resume lets the run go on exactly where it stood. Its controls switch the sound and the
+// ambience (saved with the progress), restart the level, and quit on a desktop.
+class PauseMenu : public Engine::Behaviour {
+public:
+    static void Register(Engine::TypeRegistry& types);
+
+    // Set in the layout.
+    Engine::Ref<UIPanel> _panel;
+    Engine::Ref<Engine::SceneObject> _pauseButton;
+    Engine::Ref<Engine::Text> _soundLabel;
+    Engine::Ref<Engine::Text> _ambienceLabel;
+    Engine::Ref<Engine::SceneObject> _quitButton;
+
+    void Open();
+    void Resume();
+    void ToggleSound();
+    void ToggleAmbience();
+    void RestartLevel();
+    void Quit();
+    bool IsOpen() const { return _open; }
+
+    void EngineBegin() override;
+    void EngineFrame() override;
+    void EngineAppSuspended() override;
+    void EngineRemoved() override;
+
+private:
+    void ShowSettings();
+    void LetTimeGo();
+
+    bool _open = false;
+    // Game time may already stand still when the menu opens (a full-screen advertisement).
+    bool _pausedBefore = false;
+};
+
+} // namespace Prairie::UI
