@@ -3,7 +3,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/detail/NullAudioBackend.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
