@@ -58,16 +58,36 @@ void PauseMenu::EngineFrame() {
 }
 
 void PauseMenu::EngineAppSuspended() {
-    Open();
+    // The app's trip away already holds game time and gives it back as it found it; the menu takes
+    // time into its own hands only once the app is back.
+    if (_open)
+        return;
+    Show();
+    _holdOnReturn = true;
+}
+
+void PauseMenu::EngineAppResumed() {
+    if (!_open || !_holdOnReturn)
+        return;
+    _holdOnReturn = false;
+    HoldTime();
 }
 
 void PauseMenu::Open() {
     if (_open)
         return;
-    _open = true;
+    Show();
+    HoldTime();
+}
+
+void PauseMenu::HoldTime() {
     Engine::Time& time = *GetServices().time;
     _pausedBefore = time.Paused();
     time.SetPaused(true);
+}
+
+void PauseMenu::Show() {
+    _open = true;
     ShowSettings();
     if (UIPanel* panel = _panel.Get())
         panel->Show(true);
@@ -89,6 +109,11 @@ void PauseMenu::LetTimeGo() {
     if (!_open)
         return;
     _open = false;
+    // Closed while the app is still away (a reload): the trip away gives time back itself.
+    if (_holdOnReturn) {
+        _holdOnReturn = false;
+        return;
+    }
     GetServices().time->SetPaused(_pausedBefore);
 }
 

@@ -39,15 +39,20 @@ public:
     void EngineBegin() override;
     void EngineFrame() override;
     void EngineAppSuspended() override;
+    void EngineAppResumed() override;
     void EngineRemoved() override;
 
 private:
+    void Show();
     void ShowSettings();
+    void HoldTime();
     void LetTimeGo();
 
     bool _open = false;
     // Game time may already stand still when the menu opens (a full-screen advertisement).
     bool _pausedBefore = false;
+    // Opened as the app went away: game time is held by that trip until the app is back.
+    bool _holdOnReturn = false;
 };
 
 } // namespace Prairie::UI

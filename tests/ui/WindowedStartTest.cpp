@@ -155,18 +155,33 @@ TEST_F(WindowedStartTest, EscapeAndFocusLossOpenThePauseScreenOverAStoppedGame) 
     Play(5);
     EXPECT_GT(time.Now(), stoppedAt);
 
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    Play(1);
-    EXPECT_TRUE(menu.IsOpen()) << "losing focus opens it";
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    Play(3);
-    EXPECT_TRUE(menu.IsOpen()) << "coming back finds the game paused, waiting for the player";
-    const double heldAt = time.Now();
-    Play(5);
-    EXPECT_EQ(time.Now(), heldAt);
-    menu.Resume();
-    Play(2);
-    EXPECT_GT(time.Now(), heldAt);
+    // Away and back within one run of the window, as a player would do it: events pushed before a
+    // frame reach the next one.
+    bool openedAway = false, openedBack = false;
+    double heldAt = -1.0;
+    int frame = 0;
+    Engine::RunWindowed(*runtime, *window, 16,
+                        {[&] {
+                             if (frame == 0)
+                                 PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                             if (frame == 2) {
+                                 openedAway = menu.IsOpen();
+                                 PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                             }
+                             if (frame == 5) {
+                                 openedBack = menu.IsOpen();
+                                 heldAt = time.Now();
+                             }
+                             if (frame == 10) {
+                                 EXPECT_EQ(time.Now(), heldAt) << "still held";
+                                 menu.Resume();
+                             }
+                             ++frame;
+                         },
+                         nullptr});
+    EXPECT_TRUE(openedAway) << "losing focus opens it";
+    EXPECT_TRUE(openedBack) << "coming back finds the game paused, waiting for the player";
+    EXPECT_GT(time.Now(), heldAt) << "Resume lets time go";
 }
 
 } // namespace
