@@ -45,6 +45,8 @@ struct Options {
     std::string window;
     bool gles = false;
     float dt = 1.0f / 60.0f;
+    // In a window frames take measured time unless --dt fixes their length.
+    bool dtGiven = false;
     unsigned seed = 1;
     std::string prefs;
     std::string assets;
@@ -90,7 +92,8 @@ int Play(Engine::Runtime& engine, Engine::Window* window, const Options& options
         const int status =
             Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1,
                                 {[&session] { session.BeforeFrame(); },
-                                 [&session] { return session.AfterFrame() || session.Watching(); }});
+                                 [&session] { return session.AfterFrame() || session.Watching(); }},
+                                options.dtGiven ? options.dt : 0.0f);
         // The window opens where the player left it next time.
         Engine::SaveWindowPlacement(
             *engine.GetServices().prefs,
@@ -331,7 +334,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames,
                    "frames to step headless, or to play in a window before closing")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--dt", options.dt, "seconds per headless frame")
+    app.add_option("--dt", options.dt,
+                   "seconds of game time per frame (headless; in a window, fixed instead of measured)")
         ->check(FiniteNumber())
         ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--seed", options.seed, "seed of the random source");
@@ -449,6 +453,7 @@ int main(int argc, char** argv) {
     if (balance->parsed())
         return Balance(balanceOptions, options.assets, argv[0]);
     options.framesGiven = app.count("--frames") > 0;
+    options.dtGiven = app.count("--dt") > 0;
     options.session.autoplay = autoplayOption->count() > 0;
     options.session.human = autoplay == "human";
     Prairie::ApplyBotOptions(bot, options.session.humanBot);

@@ -46,7 +46,7 @@ void AddWindowModules(Runtime& runtime, Window& window) {
     FitToWindow(runtime, window);
 }
 
-int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const FrameHooks& hooks) {
+int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const FrameHooks& hooks, float fixedStep) {
     Services& services = runtime.GetServices();
     AppLifecycle lifecycle(runtime);
     FramePacer pacer(window.RefreshRate());
@@ -80,7 +80,7 @@ int RunWindowed(Runtime& runtime, Window& window, int maxFrames, const FrameHook
         last = now;
         if (hooks.before)
             hooks.before();
-        runtime.Frame(std::clamp(measured, 0.0f, MaxWindowFrameSeconds));
+        runtime.Frame(fixedStep > 0.0f ? fixedStep : std::clamp(measured, 0.0f, MaxWindowFrameSeconds));
         window.Present();
         ++frame;
         if (hooks.after && !hooks.after())

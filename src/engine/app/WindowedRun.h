@@ -22,11 +22,14 @@ void AddWindowModules(Runtime& runtime, Window& window);
 // background, minimised or unfocused it is suspended (AppLifecycle); in the background no frames are
 // played at all. The hooks, when given, run around every frame; `after` ends the run by returning
 // false. Returns the exit code.
+// With `fixedStep` above zero every frame is that many seconds of game time instead of the measured
+// time, so a run in a window plays out as the same run headless does.
 struct FrameHooks {
     std::function<void()> before;
     std::function<bool()> after;
 };
-int RunWindowed(Runtime& runtime, Window& window, int maxFrames = -1, const FrameHooks& hooks = {});
+int RunWindowed(Runtime& runtime, Window& window, int maxFrames = -1, const FrameHooks& hooks = {},
+                float fixedStep = 0.0f);
 
 // Fits the game's screen and the renderer to the window's current picture.
 void FitToWindow(Runtime& runtime, const Window& window);

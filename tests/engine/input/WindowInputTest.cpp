@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -229,6 +230,20 @@ TEST_F(WindowedEngine, LosingFocusPausesGameTimeAndComingBackResumesTheApp) {
     EXPECT_EQ(script.paused, expected);
     EXPECT_EQ(resumedAtFrameFive, 1);
     EXPECT_EQ(script.resumed, 2);
+}
+
+// With a fixed step every frame is that much game time, whatever the frames really take (here more
+// than the longest measured step a window allows), so a windowed run plays out as the headless one.
+TEST_F(WindowedEngine, AFixedStepGivesEveryFrameThatMuchGameTime) {
+    const Engine::Time& time = *fixture->Services().time;
+    std::vector<float> steps;
+    const Engine::FrameHooks hooks{nullptr, [&] {
+                                       steps.push_back(time.DeltaTime());
+                                       return true;
+                                   }};
+    EXPECT_EQ(Engine::RunWindowed(fixture->GetEngine(), *window, 4, hooks, 0.25f), 0);
+    EXPECT_EQ(steps, std::vector<float>(4, 0.25f));
+    EXPECT_DOUBLE_EQ(time.Now(), 1.0);
 }
 
 // A pause request nobody answers leaves the game; one the scene takes does not. Closing always does.
