@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -23,6 +26,56 @@ constexpr glm::ivec2 Screen{540, 960};
 constexpr const char* PlayLevel = "levels/2_the_saloon.json";
 constexpr int PlayFrame = 60;
 
+// The shipped game from a fresh install, the bot playing `level`, drawn by a renderer on the current
+// GL context or not drawn at all; with `traced`, the run's trace goes to a file in its folder.
+class BotRun {
+public:
+    BotRun(const char* level, bool drawn, bool traced) {
+        Engine::EngineSettings settings;
+        settings.assets = PRAIRIE_SOURCE_ASSETS;
+        settings.prefsFile = _folder.Path() / "prefs.json";
+        settings.offline = true;
+        _runtime = std::make_unique<Engine::Runtime>(settings);
+        Prairie::RegisterGameTypes(_runtime->Types());
+        _runtime->GetServices().input->SetScreenSize(Screen);
+        if (drawn)
+            _renderer = &Engine::AddRenderer(*_runtime, Screen);
+        Prairie::SessionOptions options;
+        options.autoplay = true;
+        options.fresh = true;
+        options.level = level;
+        if (traced)
+            options.traceFile = TraceFile().string();
+        _session = std::make_unique<Prairie::PlaySession>(*_runtime, options);
+    }
+
+    Engine::Status Begin() { return _session->Begin(); }
+    // One frame of 1/60 s; false once the run is over.
+    bool Frame() {
+        _session->BeforeFrame();
+        _runtime->Frame(1.0f / 60.0f);
+        return _session->AfterFrame();
+    }
+    Engine::Renderer& GetRenderer() { return *_renderer; }
+    // The trace so far; whole once the run is destroyed or over.
+    std::string Trace() const {
+        std::ifstream in(TraceFile());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Ends the session, which closes its trace.
+    void End() { _session.reset(); }
+
+private:
+    std::filesystem::path TraceFile() const { return _folder.Path() / "trace.jsonl"; }
+
+    Testing::TempDir _folder;
+    std::unique_ptr<Engine::Runtime> _runtime;
+    Engine::Renderer* _renderer = nullptr;
+    std::unique_ptr<Prairie::PlaySession> _session;
+};
+
 struct Pictures {
     Engine::FrameImage start;
     Engine::FrameImage play;
@@ -30,8 +83,8 @@ struct Pictures {
     int glErrors = 0;
 };
 
-// The shipped game from a fresh install, the bot playing, drawn into a hidden window with the context
-// asked for: the tutorial screen after three frames and a moment of a fight.
+// The bot playing the saloon, drawn into a hidden window with the context asked for: the tutorial
+// screen after three frames and a moment of a fight.
 Pictures Draw(bool gles, std::string& error) {
     Pictures pictures;
     RenderTests::OffscreenContext context(Screen, gles);
@@ -40,34 +93,40 @@ Pictures Draw(bool gles, std::string& error) {
         return pictures;
     }
     pictures.es = Engine::GlContextIsEs();
-    Testing::TempDir folder;
-    Engine::EngineSettings settings;
-    settings.assets = PRAIRIE_SOURCE_ASSETS;
-    settings.prefsFile = folder.Path() / "prefs.json";
-    settings.offline = true;
-    Engine::Runtime runtime(settings);
-    Prairie::RegisterGameTypes(runtime.Types());
-    runtime.GetServices().input->SetScreenSize(Screen);
-    Engine::Renderer& renderer = Engine::AddRenderer(runtime, Screen);
-    Prairie::SessionOptions options;
-    options.autoplay = true;
-    options.fresh = true;
-    options.level = PlayLevel;
-    Prairie::PlaySession session(runtime, options);
-    if (Engine::Status status = session.Begin(); !status) {
+    BotRun run(PlayLevel, true, false);
+    if (Engine::Status status = run.Begin(); !status) {
         error = status.GetError().ToString();
         return pictures;
     }
     for (int frame = 1; frame <= PlayFrame; ++frame) {
-        session.BeforeFrame();
-        runtime.Frame(1.0f / 60.0f);
-        session.AfterFrame();
+        run.Frame();
         if (frame == 3)
-            pictures.start = renderer.ReadFrame();
+            pictures.start = run.GetRenderer().ReadFrame();
     }
-    pictures.play = renderer.ReadFrame();
-    pictures.glErrors = renderer.GlErrorCount();
+    pictures.play = run.GetRenderer().ReadFrame();
+    pictures.glErrors = run.GetRenderer().GlErrorCount();
     return pictures;
+}
+
+// The trace of the bot's first `frames` frames in the saloon, drawn into a hidden window or not drawn.
+std::string PlayedTrace(bool drawn, int frames, std::string& error) {
+    std::unique_ptr<RenderTests::OffscreenContext> context;
+    if (drawn) {
+        context = std::make_unique<RenderTests::OffscreenContext>(Screen);
+        if (!context->Ready()) {
+            error = context->Error();
+            return "";
+        }
+    }
+    BotRun run(PlayLevel, drawn, true);
+    if (Engine::Status status = run.Begin(); !status) {
+        error = status.GetError().ToString();
+        return "";
+    }
+    for (int frame = 0; frame < frames && run.Frame(); ++frame) {
+    }
+    run.End();
+    return run.Trace();
 }
 
 // Pixels whose channels differ by more than `tolerance` (of 255).
@@ -109,6 +168,21 @@ TEST(EsRender, TheShippedGameLooksTheSameOnOpenGlEsAsOnDesktopOpenGl) {
         const glm::u8vec4 sky = c.es.Pixel({Screen.x / 2, Screen.y - 2});
         EXPECT_GT(sky.b, sky.r + 40) << c.name;
     }
+}
+
+// Drawing looks at the game and never changes it: a run drawn in a window with a fixed step is the
+// same run as headless, so a run recorded in a window replays headless. Four seconds of the saloon see
+// bandits shot down, lying as ragdolls over the shadows' ground below them, and one getting up.
+TEST(EsRender, DrawingTheGameDoesNotChangeHowItPlays) {
+    constexpr int Frames = 240;
+    std::string error;
+    const std::string undrawn = PlayedTrace(false, Frames, error);
+    ASSERT_TRUE(error.empty()) << error;
+    const std::string drawn = PlayedTrace(true, Frames, error);
+    if (!error.empty())
+        GTEST_SKIP() << "no GL context: " << error;
+    ASSERT_NE(undrawn.find("\"enemy up\""), std::string::npos) << "a bandit got up in the run";
+    EXPECT_EQ(drawn, undrawn);
 }
 
 } // namespace

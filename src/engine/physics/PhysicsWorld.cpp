@@ -639,6 +639,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     return RaycastColliders(_impl->world, origin, glm::normalize(direction), maxDistance);
 }
 
+std::vector<RaycastHit> PhysicsWorld::PeekRaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                     float maxDistance) const {
+    if (glm::length(direction) < 1e-6f || maxDistance <= 0.0f)
+        return {};
+    return RaycastColliders(_impl->world, origin, glm::normalize(direction), maxDistance);
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance) {
     std::vector<RaycastHit> hits = RaycastAll(origin, direction, maxDistance);

@@ -45,6 +45,11 @@ public:
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float maxDistance);
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance);
+    // The same against the world as the library holds it now, without first taking over what changed in
+    // the scene since the last step or query: for onlookers (drawing) whose looking must not change how
+    // the simulation goes on, so that a run plays the same with a window as without.
+    std::vector<RaycastHit> PeekRaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance) const;
 
     void SetLayersCollide(Layer a, Layer b, bool collide);
     bool LayersCollide(Layer a, Layer b) const;

@@ -75,7 +75,7 @@ std::vector<ColliderRecord*> OverlapSphereRecords(btCollisionWorld& world, const
     return found;
 }
 
-std::vector<RaycastHit> RaycastColliders(btCollisionWorld& world, const glm::vec3& origin,
+std::vector<RaycastHit> RaycastColliders(const btCollisionWorld& world, const glm::vec3& origin,
                                          const glm::vec3& direction, float maxDistance) {
     RayCallback callback;
     world.rayTest(ToBullet(origin), ToBullet(origin + direction * maxDistance), callback);

@@ -16,7 +16,7 @@ std::vector<ColliderRecord*> OverlapSphereRecords(btCollisionWorld& world, const
                                                   float radius);
 // Each collider the ray crosses within maxDistance (its nearest crossing), nearest first; `direction`
 // is of unit length.
-std::vector<RaycastHit> RaycastColliders(btCollisionWorld& world, const glm::vec3& origin,
+std::vector<RaycastHit> RaycastColliders(const btCollisionWorld& world, const glm::vec3& origin,
                                          const glm::vec3& direction, float maxDistance);
 
 } // namespace Engine::PhysicsDetail

@@ -49,10 +49,11 @@ QuadShape ShapeOf(BillboardShape shape) {
     return QuadShape::Square;
 }
 // The height of the ground below a point: the nearest static collider (moving bodies, the
-// character's own bones among them, do not count), else the environment's ground height.
-float GroundBelow(const glm::vec3& point, const Environment& environment, PhysicsWorld* physics) {
+// character's own bones among them, do not count), else the environment's ground height. Drawing only
+// peeks at the physics world, so that a run with a window plays out as the same run without one.
+float GroundBelow(const glm::vec3& point, const Environment& environment, const PhysicsWorld* physics) {
     if (physics)
-        for (const RaycastHit& hit : physics->RaycastAll(point, {0, -1, 0}, ShadowFadeHeight))
+        for (const RaycastHit& hit : physics->PeekRaycastAll(point, {0, -1, 0}, ShadowFadeHeight))
             if (hit.collider && !hit.collider->AttachedBody())
                 return hit.point.y;
     return environment.groundHeight;
