@@ -184,4 +184,40 @@ TEST_F(WindowedStartTest, EscapeAndFocusLossOpenThePauseScreenOverAStoppedGame) 
     EXPECT_GT(time.Now(), heldAt) << "Resume lets time go";
 }
 
+// Escape and a phone's back key (which SDL gives by its scancode) open the pause screen and leave the
+// window playing: every frame asked for runs, none ends the run.
+TEST_F(WindowedStartTest, EscapeAndTheBackKeyOpenThePauseScreenInsteadOfLeaving) {
+    Play(2);
+    Startup().OnStart();
+    Play(10);
+    UI::PauseMenu& menu = *runtime->CurrentScene().FindBehaviour<UI::PauseMenu>();
+    struct Case {
+        const char* name;
+        SDL_Scancode scancode;
+        SDL_Keycode key;
+    };
+    const Case cases[] = {{"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE},
+                          {"back by scancode", SDL_SCANCODE_AC_BACK, SDLK_UNKNOWN},
+                          {"back", SDL_SCANCODE_AC_BACK, SDLK_AC_BACK}};
+    for (const Case& c : cases) {
+        ASSERT_FALSE(menu.IsOpen()) << c.name;
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.scancode = c.scancode;
+            event.key.keysym.sym = c.key;
+            SDL_PushEvent(&event);
+        }
+        int frames = 0;
+        Engine::RunWindowed(*runtime, *window, 20, {nullptr, [&] {
+                                                        ++frames;
+                                                        return true;
+                                                    }});
+        EXPECT_TRUE(menu.IsOpen()) << c.name;
+        EXPECT_EQ(frames, 20) << c.name << " ended the play";
+        menu.Resume();
+        Play(1);
+    }
+}
+
 } // namespace
