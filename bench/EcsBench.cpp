@@ -78,6 +78,22 @@ void WalkOneTypeFilter(benchmark::State& state) {
 }
 BENCHMARK(WalkOneTypeFilter)->Arg(10)->Arg(100)->Arg(10000);
 
+// The same walk through Each, which reads the pool's array directly.
+void WalkOneTypeEach(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    Ecs::World world;
+    for (int i = 0; i < enemies; ++i)
+        world.GetOrAdd<Enemy>(world.CreateEntity()).health = i;
+    Ecs::Filter& filter = world.FilterFor<Enemy>();
+    for (auto _ : state) {
+        int total = 0;
+        filter.Each<Enemy>([&total](const Enemy& enemy) { total += enemy.health; });
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * enemies);
+}
+BENCHMARK(WalkOneTypeEach)->Arg(10)->Arg(100)->Arg(10000);
+
 // The walk of the enemy shooting system: two include types, two exclusions. The argument is the number
 // of entities in the filter; as many again are left out by the exclusions.
 void WalkTwoTypeFilterWithExclusions(benchmark::State& state) {

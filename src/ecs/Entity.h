@@ -53,6 +53,9 @@ private:
     WorldRef _world;
     int32_t _index = 0;
     uint16_t _generation = 0;
+    // Fills the handle to two whole words, so it is copied as two words: a copy of 14 bytes was made of
+    // two overlapping 8-byte moves that stalled on reading back what had just been written.
+    uint16_t _unused = 0;
 };
 
 } // namespace Ecs

@@ -6,6 +6,7 @@
 #include "ecs/TypeId.h"
 #include "ecs/TypeName.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
     // removed (or the entity destroyed) during the walk in progress.
     template <class T> T& ComponentAt(int position) const;
 
+    // Calls visit(T&) for the include component T at every position, as a range-for over the filter
+    // calling ComponentAt<T> would. While nothing is held back it reads a one-type filter's pool
+    // directly, so a visit that changes no membership runs as a plain loop over that pool.
+    template <class T, class Visit> void Each(Visit&& visit);
+
     // Visits the positions 0 .. Count() - 1 that the filter had when the walk began.
     Iterator begin();
     End end() const { return {}; }
@@ -51,20 +57,65 @@ private:
 
     Filter(const EntityTable& entities, std::vector<PoolBase*> include, std::vector<PoolBase*> exclude);
 
-    void* CheckedComponentAt(int position, PoolBase* pool, std::string (*typeName)()) const;
-    PoolBase* IncludePool(const void* typeKey) const {
-        for (PoolBase* pool : _include)
-            if (pool->TypeKey() == typeKey)
-                return pool;
-        return nullptr;
+    // Pure, and out of line: a walk's loop that calls it may still read the filter's fields only once.
+    [[gnu::pure]] PoolBase* IncludePool(const void* typeKey) const;
+    bool InPoolOrder() const { return _include.size() == 1 && _exclude.empty(); }
+    bool Matches(int32_t index) const {
+        if (_byTypeBits)
+            return MatchesTypeBits(_entityTable.TypeBitsOf(index));
+        for (const PoolBase* pool : _include)
+            if (!pool->Has(index))
+                return false;
+        for (const PoolBase* pool : _exclude)
+            if (pool->Has(index))
+                return false;
+        return true;
     }
-    bool Matches(int32_t index) const;
     // Whether the entity would match if it did not have the component of this pool.
-    bool MatchesWithout(int32_t index, const PoolBase& absent) const;
-    void Join(Entity entity);
-    void Leave(Entity entity);
-    void Insert(Entity entity);
-    void Erase(Entity entity);
+    bool MatchesWithout(int32_t index, const PoolBase& absent) const {
+        if (_byTypeBits)
+            return MatchesTypeBits(_entityTable.TypeBitsOf(index) & ~absent.TypeBit());
+        for (const PoolBase* pool : _include)
+            if (pool == &absent || !pool->Has(index))
+                return false;
+        for (const PoolBase* pool : _exclude)
+            if (pool != &absent && pool->Has(index))
+                return false;
+        return true;
+    }
+    void Join(Entity entity) {
+        if (_walkDepth > 0)
+            HoldBack(entity, true);
+        else
+            Insert(entity);
+    }
+    void Leave(Entity entity) {
+        if (_walkDepth > 0)
+            HoldBack(entity, false);
+        else
+            Erase(entity);
+    }
+    bool MatchesTypeBits(uint64_t typeBits) const {
+        return (typeBits & _includeBits) == _includeBits && (typeBits & _excludeBits) == 0;
+    }
+    void HoldBack(Entity entity, bool joins);
+    void Insert(Entity entity) {
+        const int32_t index = entity.Index();
+        if (index >= static_cast<int32_t>(_positionOf.size()))
+            GrowPositions(index);
+        _positionOf[static_cast<std::size_t>(index)] = static_cast<int>(_entities.size());
+        _entities.push_back(entity);
+    }
+    // Moves the last entity into the leaving one's position, so the positions stay dense.
+    void Erase(Entity entity) {
+        const int position = _positionOf[static_cast<std::size_t>(entity.Index())];
+        const Entity last = _entities.back();
+        _entities[static_cast<std::size_t>(position)] = last;
+        _positionOf[static_cast<std::size_t>(last.Index())] = position;
+        _entities.pop_back();
+        _positionOf[static_cast<std::size_t>(entity.Index())] = -1;
+    }
+    void GrowPositions(int32_t index);
     void BeginWalk() { ++_walkDepth; }
     void EndWalk() {
         --_walkDepth;
@@ -85,6 +136,7 @@ private:
     }
     [[noreturn]] void ThrowClosed() const;
     [[noreturn]] void ThrowPosition(int position) const;
+    [[noreturn]] static void ThrowNotIncluded(std::string (*typeName)());
     [[noreturn]] void ThrowComponentGone(Entity entity, const PoolBase& pool) const;
 
     const EntityTable& _entityTable;
@@ -93,6 +145,14 @@ private:
     std::vector<Entity> _entities;
     std::vector<int> _positionOf; // entity index -> position, -1 when not in the filter
     std::vector<Change> _pending; // membership changes held back by a walk, in the order they happened
+    // With one include type and no exclusions the filter joins and leaves exactly as that pool adds and
+    // removes, so its positions are the pool's slots: while nothing is held back, a walk reads the
+    // pool's dense array directly. Null for every other filter and while changes are held back.
+    const void* _slotsKey = nullptr;
+    // When every type of the lists has a type bit, membership is read from the entity's type bits.
+    uint64_t _includeBits = 0;
+    uint64_t _excludeBits = 0;
+    bool _byTypeBits = false;
     int _walkDepth = 0;
     bool _closed = false;
 };
@@ -101,7 +161,8 @@ private:
 class Filter::Iterator {
 public:
     explicit Iterator(Filter& filter) : _filter(filter), _count(filter.Count()) { _filter.BeginWalk(); }
-    ~Iterator() { _filter.EndWalk(); }
+    // Inline even on the unwinding path, so the walk position never has to live in memory.
+    [[gnu::always_inline]] ~Iterator() { _filter.EndWalk(); }
     Iterator(const Iterator&) = delete;
     Iterator& operator=(const Iterator&) = delete;
 
@@ -122,13 +183,41 @@ inline Filter::Iterator Filter::begin() {
     return Iterator(*this);
 }
 
-// The fast path is kept small enough to inline into a system's walk; the checks that a held-back change
-// calls for are out of line.
+template <class T, class Visit> void Filter::Each(Visit&& visit) {
+    const int count = Count();
+    Iterator walk(*this);
+    int position = 0;
+    if (_slotsKey == &TypeKey<T>::key) {
+        // Until a change is held back the pool's slots are the positions and its array does not move.
+        T* const slots = static_cast<T*>(_include.front()->Dense());
+        for (; position < count && _slotsKey == &TypeKey<T>::key; ++position)
+            visit(slots[position]);
+    }
+    for (; position < count; ++position)
+        visit(ComponentAt<T>(position));
+}
+
+// Every check is inline and every failure a call that does not return, so a walk's loop holds no call
+// that could change the filter or its pools: the compiler may read their fields once for the whole walk.
 template <class T> T& Filter::ComponentAt(int position) const {
-    PoolBase* pool = IncludePool(&TypeKey<T>::key);
-    if (pool != nullptr && _pending.empty() && static_cast<std::size_t>(position) < _entities.size())
-        return static_cast<Pool<T>*>(pool)->Get(_entities[static_cast<std::size_t>(position)].Index());
-    return *static_cast<T*>(CheckedComponentAt(position, pool, &TypeName<T>));
+    const auto at = static_cast<std::size_t>(position);
+    // Read on every call, not only when the type matches, so the compiler may read it once per walk.
+    T* const slots = static_cast<T*>(_include.front()->Dense());
+    // The same test as the walk's own (position below Count()), which lets the compiler drop it there.
+    if (_slotsKey == &TypeKey<T>::key && position >= 0 && position < static_cast<int>(_entities.size()))
+        [[likely]]
+        return slots[at];
+    // A held-back change may mean that the entity at this position was destroyed or lost the component.
+    auto* pool = static_cast<Pool<T>*>(IncludePool(&TypeKey<T>::key));
+    if (pool == nullptr)
+        ThrowNotIncluded(&TypeName<T>);
+    CheckPosition(position);
+    const Entity entity = _entities[at];
+    T* component =
+        _entityTable.IsCurrent(entity.Index(), entity.Generation()) ? pool->Find(entity.Index()) : nullptr;
+    if (component == nullptr)
+        ThrowComponentGone(entity, *pool);
+    return *component;
 }
 
 } // namespace Ecs

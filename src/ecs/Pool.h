@@ -16,12 +16,16 @@ class Filter;
 class PoolBase {
 public:
     PoolBase(int typeId, const void* typeKey, std::string typeName)
-        : _typeId(typeId), _typeKey(typeKey), _typeName(std::move(typeName)) {}
+        : _typeId(typeId), _typeBit(typeId < 64 ? uint64_t{1} << typeId : 0), _typeKey(typeKey),
+          _typeName(std::move(typeName)) {}
     virtual ~PoolBase() = default;
     PoolBase(const PoolBase&) = delete;
     PoolBase& operator=(const PoolBase&) = delete;
 
     int TypeId() const { return _typeId; }
+    // The type's bit in the entity table's record of which types an entity has; 0 for the types past
+    // the first 64, whose filters ask the pools instead.
+    uint64_t TypeBit() const { return _typeBit; }
     const void* TypeKey() const { return _typeKey; }
     const std::string& TypeName() const { return _typeName; }
 
@@ -30,6 +34,8 @@ public:
     }
     int Count() const { return static_cast<int>(_indexAt.size()); }
     int32_t IndexAt(int slot) const { return _indexAt[slot]; }
+    // The first of the Count() components, in slot order (null while there are none yet).
+    void* Dense() const { return _dense; }
 
     // The component of this entity index, or null.
     virtual void* Address(int32_t index) = 0;
@@ -44,13 +50,33 @@ public:
 protected:
     int SlotOf(int32_t index) const { return _slotOf[index]; }
     // Claims the last slot for the entity index and returns it.
-    int AppendSlot(int32_t index);
+    int AppendSlot(int32_t index) {
+        if (index >= static_cast<int32_t>(_slotOf.size()))
+            GrowSlots(index);
+        const int slot = Count();
+        _slotOf[static_cast<std::size_t>(index)] = slot;
+        _indexAt.push_back(index);
+        return slot;
+    }
     // Frees the entity's slot by moving the last one into it; returns {freed slot, old last slot}.
-    std::pair<int, int> ReleaseSlot(int32_t index);
+    std::pair<int, int> ReleaseSlot(int32_t index) {
+        const int freed = _slotOf[static_cast<std::size_t>(index)];
+        const int last = Count() - 1;
+        const int32_t movedIndex = _indexAt[static_cast<std::size_t>(last)];
+        _indexAt[static_cast<std::size_t>(freed)] = movedIndex;
+        _slotOf[static_cast<std::size_t>(movedIndex)] = freed;
+        _indexAt.pop_back();
+        _slotOf[static_cast<std::size_t>(index)] = -1;
+        return {freed, last};
+    }
+    void GrowSlots(int32_t index);
     void ClearSlots();
+
+    void* _dense = nullptr;
 
 private:
     int _typeId;
+    uint64_t _typeBit;
     const void* _typeKey;
     std::string _typeName;
     std::vector<int> _slotOf;      // entity index -> slot, -1 when the entity has no component
@@ -73,6 +99,7 @@ public:
     // Adds a value-initialised component (every field zero, false or empty) for an index that has none.
     T& Add(int32_t index) {
         T& component = _components.emplace_back();
+        _dense = _components.data();
         AppendSlot(index);
         return component;
     }

@@ -55,35 +55,6 @@ void World::Shutdown() {
     _shutDown = true;
 }
 
-// Adding T can make the entity join filters that include T and leave filters that exclude it.
-void World::OnAdded(PoolBase& pool, Entity entity) {
-    _entities.AddComponent(entity._index);
-    for (Filter* filter : pool.ExcludedBy())
-        if (filter->MatchesWithout(entity._index, pool))
-            filter->Leave(entity);
-    for (Filter* filter : pool.IncludedBy())
-        if (filter->Matches(entity._index))
-            filter->Join(entity);
-}
-
-void World::RemoveComponent(PoolBase& pool, Entity entity) {
-    for (Filter* filter : pool.IncludedBy())
-        if (filter->Matches(entity._index))
-            filter->Leave(entity);
-    pool.Erase(entity._index);
-    for (Filter* filter : pool.ExcludedBy())
-        if (filter->Matches(entity._index))
-            filter->Join(entity);
-    if (_entities.RemoveComponent(entity._index) == 0)
-        _entities.Free(entity._index);
-}
-
-// Takes the components from the back of the pool, so none has to be moved.
-void World::RemoveAllOf(PoolBase& pool) {
-    while (pool.Count() > 0)
-        RemoveComponent(pool, EntityOf(pool.IndexAt(pool.Count() - 1)));
-}
-
 Filter& World::FindOrMakeFilter(std::vector<int> include, std::vector<int> exclude) {
     for (std::vector<int>* list : {&include, &exclude}) {
         std::sort(list->begin(), list->end());

@@ -77,8 +77,9 @@ private:
                                    std::string_view typeName) const;
 
     void OnAdded(PoolBase& pool, Entity entity);
-    void RemoveComponent(PoolBase& pool, Entity entity);
-    void RemoveAllOf(PoolBase& pool);
+    // P is the pool's own type where the caller knows it, so that erasing is a direct call.
+    template <class P> void RemoveComponent(P& pool, Entity entity);
+    template <class P> void RemoveAllOf(P& pool);
     Filter& FindOrMakeFilter(std::vector<int> include, std::vector<int> exclude);
 
     EntityTable _entities;
@@ -87,6 +88,36 @@ private:
     bool _shutDown = false;
     WorldRef _ref;
 };
+
+// Adding T can make the entity join filters that include T and leave filters that exclude it.
+inline void World::OnAdded(PoolBase& pool, Entity entity) {
+    _entities.AddComponent(entity._index, pool.TypeBit());
+    for (Filter* filter : pool.ExcludedBy())
+        if (filter->MatchesWithout(entity._index, pool))
+            filter->Leave(entity);
+    for (Filter* filter : pool.IncludedBy())
+        if (filter->Matches(entity._index))
+            filter->Join(entity);
+}
+
+template <class P> void World::RemoveComponent(P& pool, Entity entity) {
+    for (Filter* filter : pool.IncludedBy())
+        if (filter->Matches(entity._index))
+            filter->Leave(entity);
+    pool.Erase(entity._index);
+    const int left = _entities.RemoveComponent(entity._index, pool.TypeBit());
+    for (Filter* filter : pool.ExcludedBy())
+        if (filter->Matches(entity._index))
+            filter->Join(entity);
+    if (left == 0)
+        _entities.Free(entity._index);
+}
+
+// Takes the components from the back of the pool, so none has to be moved.
+template <class P> void World::RemoveAllOf(P& pool) {
+    while (pool.Count() > 0)
+        RemoveComponent(pool, EntityOf(pool.IndexAt(pool.Count() - 1)));
+}
 
 template <class T> Pool<T>& World::PoolOf() {
     const auto typeId = static_cast<std::size_t>(TypeIdOf<T>());
@@ -122,13 +153,13 @@ template <class T> void World::Remove(Entity entity) {
     CheckLive<T>(entity, "Remove");
     PoolBase* pool = FindPool<T>();
     if (pool != nullptr && pool->Has(entity._index))
-        RemoveComponent(*pool, entity);
+        RemoveComponent(static_cast<Pool<T>&>(*pool), entity);
 }
 
 template <class T> void World::RemoveAll() {
     CheckOpen("RemoveAll");
     if (PoolBase* pool = FindPool<T>())
-        RemoveAllOf(*pool);
+        RemoveAllOf(static_cast<Pool<T>&>(*pool));
 }
 
 template <class... Include, class... Excluded> Filter& World::FilterFor(Exclude<Excluded...>) {

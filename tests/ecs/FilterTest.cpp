@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -263,6 +265,113 @@ TEST_F(FilterTest, AWalkHoldsBackOnlyItsOwnFilter) {
         EXPECT_EQ(downed.Count(), 1);
         EXPECT_EQ(&downed.ComponentAt<Ragdoll>(0), &world.GetOrAdd<Ragdoll>(enemies.EntityAt(position)));
     }
+}
+
+// A one-type filter reads its pool's array by position, so positions and the pool's slots must agree
+// after any mix of additions, removals and destructions, inside walks and out.
+TEST_F(FilterTest, OneTypeFilterReadsEachEntitysOwnComponentAfterAnyChanges) {
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
+    std::vector<Ecs::Entity> made;
+    for (int i = 0; i < 12; ++i)
+        made.push_back(MakeEnemy(i));
+    const auto checkEveryPosition = [&] {
+        std::vector<Enemy*> visited;
+        enemies.Each<Enemy>([&](Enemy& enemy) { visited.push_back(&enemy); });
+        ASSERT_EQ(static_cast<int>(visited.size()), enemies.Count());
+        for (int position = 0; position < enemies.Count(); ++position) {
+            Enemy* own = &world.GetOrAdd<Enemy>(enemies.EntityAt(position));
+            EXPECT_EQ(&enemies.ComponentAt<Enemy>(position), own) << "position " << position;
+            EXPECT_EQ(visited[static_cast<std::size_t>(position)], own) << "position " << position;
+        }
+    };
+
+    world.Remove<Enemy>(made[3]);
+    world.Destroy(made[0]);
+    checkEveryPosition();
+    for (int position : enemies) {
+        const Ecs::Entity entity = enemies.EntityAt(position);
+        if (position % 3 == 0 && world.IsAlive(entity) && world.Has<Enemy>(entity))
+            world.Remove<Enemy>(entity);
+        if (position % 4 == 1)
+            made.push_back(MakeEnemy(100 + position));
+    }
+    checkEveryPosition();
+    enemies.Each<Enemy>([&](Enemy& enemy) {
+        if (enemy.health % 2 == 1)
+            made.push_back(MakeEnemy(enemy.health + 1000));
+    });
+    checkEveryPosition();
+    world.RemoveAll<Enemy>();
+    MakeEnemy(7);
+    checkEveryPosition();
+}
+
+TEST_F(FilterTest, EachKeepsTheWalksRulesWhenItsVisitChangesTheFilter) {
+    const Ecs::Entity first = MakeEnemy(1);
+    const Ecs::Entity second = MakeEnemy(2);
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
+    std::vector<int> seen;
+    Ecs::Entity latecomer;
+
+    enemies.Each<Enemy>([&](Enemy& enemy) {
+        seen.push_back(enemy.health);
+        if (enemy.health == 1)
+            latecomer = MakeEnemy(3);
+    });
+    EXPECT_THAT(seen, ElementsAre(1, 2)) << "the newcomer waits for the walk to end";
+    EXPECT_THAT(Members(enemies), ElementsAre(first, second, latecomer));
+
+    try {
+        enemies.Each<Enemy>([&](Enemy& enemy) {
+            if (enemy.health == 1)
+                world.Remove<Enemy>(second);
+        });
+        ADD_FAILURE() << "expected Ecs::Error";
+    } catch (const Ecs::Error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("was destroyed during the walk"));
+    }
+    EXPECT_THAT(Members(enemies), UnorderedElementsAre(first, latecomer));
+}
+
+TEST_F(FilterTest, EachOverAFilterWithExclusionsOrSeveralTypes) {
+    MakeEnemy(1);
+    const Ecs::Entity downed = MakeEnemy(2);
+    world.GetOrAdd<Ragdoll>(downed);
+    world.GetOrAdd<Shooting>(downed).shootTime = 0.5f;
+    std::vector<int> standing;
+    world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll>()).Each<Enemy>([&](Enemy& e) {
+        standing.push_back(e.health);
+    });
+    std::vector<float> shooting;
+    world.FilterFor<Enemy, Shooting>().Each<Shooting>([&](Shooting& s) { shooting.push_back(s.shootTime); });
+    EXPECT_THAT(standing, ElementsAre(1));
+    EXPECT_THAT(shooting, ElementsAre(0.5f));
+}
+
+template <int N> struct Tag { int value; };
+
+// Filters read membership from type bits for the first 64 types and from the pools past them.
+TEST_F(FilterTest, TypesPastTheFirstSixtyFourFilterAlike) {
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (world.FilterFor<Tag<N>>(), ...); // gives every Tag a type id, the last ones past 64
+    }
+    (std::make_integer_sequence<int, 70>());
+    Ecs::Filter& late = world.FilterFor<Enemy, Tag<69>>(Ecs::Exclude<Tag<68>>());
+    Ecs::Filter& mixed = world.FilterFor<Tag<0>, Tag<69>>(Ecs::Exclude<Ragdoll>());
+    const Ecs::Entity a = MakeEnemy(1);
+    const Ecs::Entity b = MakeEnemy(2);
+    for (const Ecs::Entity entity : {a, b}) {
+        world.GetOrAdd<Tag<69>>(entity);
+        world.GetOrAdd<Tag<0>>(entity);
+    }
+    world.GetOrAdd<Tag<68>>(b);
+    world.GetOrAdd<Ragdoll>(a);
+    EXPECT_THAT(Members(late), ElementsAre(a));
+    EXPECT_THAT(Members(mixed), ElementsAre(b));
+    world.Remove<Tag<68>>(b);
+    world.Remove<Ragdoll>(a);
+    EXPECT_THAT(Members(late), UnorderedElementsAre(a, b));
+    EXPECT_THAT(Members(mixed), UnorderedElementsAre(a, b));
 }
 
 } // namespace
