@@ -198,6 +198,16 @@ float LocalAdNetwork::StepSeconds() const {
     return time ? time->UnscaledDeltaTime() : 0.0f;
 }
 
+float LocalAdNetwork::LoadSeconds() const {
+    // Loading takes the network's time, not the game's; but while the player holds the game still (the
+    // pause screen, the app sent away) it waits too, so a paused run sees its advertisements arrive at
+    // the same moments of play as a run without the pause. The stillness an advertisement brings with
+    // it is real waiting, and loading goes on through it.
+    const Time* time = _host.GetServices().time;
+    const bool stoodStill = time && time->DeltaTime() == 0.0f;
+    return stoodStill && !_showing && !_showedLastFrame ? 0.0f : StepSeconds();
+}
+
 bool LocalAdNetwork::FillsRequest() {
     // Both draws are always made, so the sequence of outcomes depends only on the seed and the order
     // of requests.
@@ -369,7 +379,7 @@ void LocalAdNetwork::Prune() {
 }
 
 void LocalAdNetwork::LateFrame(float) {
-    const float seconds = StepSeconds();
+    const float seconds = LoadSeconds();
     Prune();
 
     if (_initializing) {
@@ -412,7 +422,9 @@ void LocalAdNetwork::LateFrame(float) {
         UpdateStrip(*slot);
     }
 
-    AdvanceShowing(seconds);
+    // An advertisement's countdown runs in real time, through its own stillness.
+    AdvanceShowing(StepSeconds());
+    _showedLastFrame = _showing.has_value();
 
     std::vector<std::function<void()>> due;
     due.swap(_due);

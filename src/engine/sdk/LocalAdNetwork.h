@@ -83,6 +83,7 @@ private:
     class Banner;
 
     float StepSeconds() const;
+    float LoadSeconds() const;
     bool FillsRequest();
     void Notify(const FullScreenSlot& slot, Notice notice);
     void Notify(const BannerSlot& slot, Notice notice);
@@ -111,6 +112,8 @@ private:
     std::vector<std::shared_ptr<BannerSlot>> _banners;
     std::optional<Showing> _showing;
     int _showSerial = 0;
+    // An advertisement was on screen at the end of the last frame: this frame's stillness is its own.
+    bool _showedLastFrame = false;
     // Notifications of this frame, called on the worker at the end of the stage.
     std::vector<std::function<void()>> _due;
     NotificationThread _notifications;

@@ -280,6 +280,21 @@ TEST_F(AdNetworkTest, ANewLoadDuringTheShowMakesTheNextAdReady) {
     EXPECT_TRUE(Network().IsShowingFullScreen());
 }
 
+// The player's pause (the pause screen, the app away) holds loading with the game, so an advertisement
+// arrives at the same moment of play however long the pause lasted.
+TEST_F(AdNetworkTest, ALoadWaitsWhileThePlayerHoldsTheGame) {
+    auto ad = Rewarded();
+    ad->Load(AdRequest{});
+    Clock().SetPaused(true);
+    Step(8);
+    EXPECT_FALSE(ad->IsLoaded()) << "two seconds of pause are no loading time";
+    Clock().SetPaused(false);
+    Step();
+    EXPECT_FALSE(ad->IsLoaded()) << "still within the latency";
+    Step();
+    EXPECT_TRUE(ad->IsLoaded());
+}
+
 TEST_F(AdNetworkTest, ASceneLoadDuringAShowLetsGameTimeRunAgain) {
     auto ad = Rewarded();
     LoadNow(*ad);
