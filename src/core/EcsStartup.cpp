@@ -15,12 +15,14 @@
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "fx/AudioService.h"
 #include "ui/GameUI.h"
+#include "ui/PauseMenu.h"
 #include "ui/UIPanel.h"
 
 namespace Prairie {
@@ -39,6 +41,7 @@ void EcsStartup::Register(Engine::TypeRegistry& types) {
         .Field("_gameUI", &EcsStartup::_gameUI)
         .Field("_cleanStart", &EcsStartup::_cleanStart)
         .Field("_rewardedAdBtn", &EcsStartup::_rewardedAdBtn)
+        .Field("_pauseMenu", &EcsStartup::_pauseMenu)
         .Method("OnStart", &EcsStartup::OnStart)
         .Method("TutorialShoot", &EcsStartup::TutorialShoot);
 }
@@ -165,6 +168,19 @@ void EcsStartup::BuildPipeline(AsyncService& asyncService, AudioService& audioSe
 }
 
 void EcsStartup::EngineFrame() {
+    // Under the pause screen the game's rules wait with its clock: some of them set what they set in
+    // every frame (an enemy turned to face the player who has moved since), and doing that in a frame
+    // without a physics step would put it before the step it came after, so a paused run would not
+    // play on as the same run. A frame stood still for an advertisement plays its rules as it always
+    // did.
+    const bool still = GetServices().time->DeltaTime() == 0.0f;
+    const UI::PauseMenu* pause = _pauseMenu.Get();
+    if (still && (_heldStill || (pause && pause->IsOpen()))) {
+        _heldStill = true;
+        return;
+    }
+    if (!still)
+        _heldStill = false;
     Engine::PhaseScope phase(GetServices().profile, Engine::FramePhase::Pipeline);
     if (_systems)
         _systems->RunSystems();

@@ -23,6 +23,9 @@ class GameState;
 class GameUI;
 class LevelData;
 class RewardedAdBtn;
+namespace UI {
+class PauseMenu;
+}
 class SceneData;
 
 // The game's entry point and the owner of one run of a level: picks the level at scene start, builds
@@ -47,6 +50,8 @@ public:
     // Deletes every stored preference at scene start.
     bool _cleanStart = false;
     Engine::Ref<RewardedAdBtn> _rewardedAdBtn;
+    // While it holds the game, frames of no game time play none of the game's rules.
+    Engine::Ref<UI::PauseMenu> _pauseMenu;
     // Shows the start hint instead of the tutorial panel on level 0; nothing sets it.
     static bool _tutorial;
 
@@ -70,6 +75,9 @@ private:
     std::unique_ptr<GameState> _gameState;
     std::unique_ptr<Ecs::World> _world;
     std::unique_ptr<Ecs::SystemPipeline> _systems;
+    // The frames of no game time since the pause screen last held the game are held too, up to and
+    // including the one in which Resume was pressed.
+    bool _heldStill = false;
 };
 
 } // namespace Prairie

@@ -1,5 +1,8 @@
 #include "ui/PauseMenu.h"
+#include "core/Components.h"
+#include "core/EcsStartup.h"
 #include "core/GameTypes.h"
+#include "ecs/World.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -33,60 +36,87 @@ nlohmann::json Shifted(const std::string& line, int64_t from, int64_t by) {
     return event;
 }
 
-TEST(PauseMenu, StopsGameTimeAndResumeContinuesTheSameRun) {
-    Testing::TempDir folder;
-    const std::string level = "levels/1_dusty_road.json";
-    Prairie::SessionOptions played;
-    played.autoplay = true;
-    played.level = level;
-    played.recordFile = (folder.Path() / "presses.jsonl").string();
-    // Offline: an advertisement's loading runs on in real time while the game is paused, which is
-    // right, but would make the two runs differ.
-    const Testing::Outcome first = Testing::PlayShipped(played, 1, 10 * Testing::MinuteOfFrames, {}, true);
-    ASSERT_EQ(first.summary.value("outcome", ""), "complete");
+// Whether some living enemy lies as a ragdoll.
+bool AnEnemyLiesDown(Engine::Runtime& runtime) {
+    const Prairie::EcsStartup* startup = runtime.CurrentScene().FindBehaviour<Prairie::EcsStartup>();
+    Ecs::World* world = startup ? startup->World() : nullptr;
+    if (!world)
+        return false;
+    Ecs::Filter& enemies = world->FilterFor<Prairie::Enemy, Prairie::Ragdoll>();
+    for (int i : enemies)
+        if (!enemies.ComponentAt<Prairie::Enemy>(i).killed)
+            return true;
+    return false;
+}
 
-    // Paused on the walk to the first stop. Escape goes in before frame Open+1, which runs on; frames Open+2
-    // .. Open+Held stand still, and Resume comes before the next. What the first run did from frame Open+2
-    // on, the second does Held-1 frames later. A tap outside the panel while it shows changes nothing.
-    constexpr int64_t Open = 40;
-    constexpr int64_t Held = 120;
-    constexpr int64_t FirstStill = Open + 2;
-    constexpr int64_t Shift = Held - 1;
-    const std::filesystem::path shiftedPresses = folder.Path() / "shifted.jsonl";
-    {
-        std::ifstream in(played.recordFile);
-        std::ofstream out(shiftedPresses);
-        for (std::string line; std::getline(in, line);)
-            out << Shifted(line, FirstStill, Shift).dump() << '\n';
-        out << nlohmann::json{{"frame", Open + 30}, {"x", 30}, {"y", 30}}.dump() << '\n';
+// A bot's recorded run of a level, replayed with Escape at frame `open` and Resume at frame `open +
+// held`: the trace is the first run's, shifted by the frames that stood still.
+struct PauseCase {
+    const char* name;
+    int64_t open;
+    int64_t held;
+    // The pause falls while a downed enemy lies in its ragdoll, waiting to get up.
+    bool duringARagdoll;
+};
+
+TEST(PauseMenu, StopsGameTimeAndResumeContinuesTheSameRun) {
+    const PauseCase cases[] = {
+        {"on the walk to the first stop", 40, 120, false},
+        {"while a downed bandit lies", 100, 120, true},
+    };
+    const std::string level = "levels/1_dusty_road.json";
+    for (const PauseCase& c : cases) {
+        Testing::TempDir folder;
+        Prairie::SessionOptions played;
+        played.autoplay = true;
+        played.level = level;
+        played.recordFile = (folder.Path() / "presses.jsonl").string();
+        const Testing::Outcome first = Testing::PlayShipped(played, 1, 10 * Testing::MinuteOfFrames);
+        ASSERT_EQ(first.summary.value("outcome", ""), "complete") << c.name;
+
+        // In the trace's frames: Escape is read in frame open+1, which runs on; frames open+2 ..
+        // open+held stand still, and Resume comes before the next. What the first run did from frame open+2
+        // on, the second does held-1 frames later. A tap outside the panel while it shows changes nothing.
+        const int64_t firstStill = c.open + 2;
+        const int64_t shift = c.held - 1;
+        const std::filesystem::path shiftedPresses = folder.Path() / "shifted.jsonl";
+        {
+            std::ifstream in(played.recordFile);
+            std::ofstream out(shiftedPresses);
+            for (std::string line; std::getline(in, line);)
+                out << Shifted(line, firstStill, shift).dump() << '\n';
+            out << nlohmann::json{{"frame", c.open + 30}, {"x", 30}, {"y", 30}}.dump() << '\n';
+        }
+        Prairie::SessionOptions replayed;
+        replayed.level = level;
+        replayed.inputFile = shiftedPresses.string();
+        double pausedAt = -1.0;
+        bool openedByEscape = false;
+        bool lyingDown = false;
+        const Testing::Outcome second = Testing::PlayShipped(
+            replayed, 1, 10 * Testing::MinuteOfFrames, [&](Engine::Runtime& runtime, int frame) {
+                Engine::Services& services = runtime.GetServices();
+                if (frame == c.open)
+                    services.input->QueueKey(Engine::Key::Escape);
+                if (frame == firstStill) {
+                    openedByEscape = MenuOf(runtime) && MenuOf(runtime)->IsOpen();
+                    lyingDown = AnEnemyLiesDown(runtime);
+                    pausedAt = services.time->Now();
+                }
+                if (frame == c.open + c.held) {
+                    EXPECT_DOUBLE_EQ(services.time->Now(), pausedAt) << c.name << ": game time stood still";
+                    if (PauseMenu* menu = MenuOf(runtime))
+                        menu->Resume();
+                }
+            });
+        EXPECT_TRUE(openedByEscape) << c.name;
+        EXPECT_EQ(lyingDown, c.duringARagdoll) << c.name;
+        ASSERT_EQ(second.summary.value("outcome", ""), "complete") << c.name;
+        ASSERT_EQ(first.trace.size(), second.trace.size()) << c.name;
+        for (size_t i = 0; i < first.trace.size(); ++i)
+            ASSERT_EQ(Shifted(first.trace[i], firstStill, shift), nlohmann::json::parse(second.trace[i]))
+                << c.name << ", event " << i;
     }
-    Prairie::SessionOptions replayed;
-    replayed.level = level;
-    replayed.inputFile = shiftedPresses.string();
-    double pausedAt = -1.0;
-    bool openedByEscape = false;
-    const Testing::Outcome second = Testing::PlayShipped(
-        replayed, 1, 10 * Testing::MinuteOfFrames,
-        [&](Engine::Runtime& runtime, int frame) {
-            Engine::Services& services = runtime.GetServices();
-            if (frame == Open)
-                services.input->QueueKey(Engine::Key::Escape);
-            if (frame == Open + 2) {
-                openedByEscape = MenuOf(runtime) && MenuOf(runtime)->IsOpen();
-                pausedAt = services.time->Now();
-            }
-            if (frame == Open + Held) {
-                EXPECT_DOUBLE_EQ(services.time->Now(), pausedAt) << "game time stood still";
-                if (PauseMenu* menu = MenuOf(runtime))
-                    menu->Resume();
-            }
-        },
-        true);
-    EXPECT_TRUE(openedByEscape);
-    ASSERT_EQ(second.summary.value("outcome", ""), "complete");
-    ASSERT_EQ(first.trace.size(), second.trace.size());
-    for (size_t i = 0; i < first.trace.size(); ++i)
-        EXPECT_EQ(Shifted(first.trace[i], FirstStill, Shift), nlohmann::json::parse(second.trace[i])) << i;
 }
 
 TEST(PauseMenu, SoundAndAmbienceSwitchesSurviveARestart) {
