@@ -45,7 +45,9 @@ struct Options {
     std::string window;
     bool gles = false;
     float dt = 1.0f / 60.0f;
-    // In a window frames take measured time unless --dt fixes their length.
+    // In a window frames take measured time unless --dt fixes their length. A --screenshot names
+    // a frame, which is one moment of the run only when every frame is the same length, so it
+    // steps fixed frames too.
     bool dtGiven = false;
     unsigned seed = 1;
     std::string prefs;
@@ -386,7 +388,7 @@ int main(int argc, char** argv) {
         ->check(NonEmpty())
         ->type_name("FILE");
     app.add_option("--screenshot", options.session.screenshotFile,
-                   "write a PNG of the picture at --screenshot-frame")
+                   "write a PNG of the picture at --screenshot-frame (frames of --dt game time)")
         ->type_name("FILE");
     app.add_option("--screenshot-frame", options.session.screenshotFrame,
                    "the frame --screenshot captures (default 30)")
@@ -453,7 +455,7 @@ int main(int argc, char** argv) {
     if (balance->parsed())
         return Balance(balanceOptions, options.assets, argv[0]);
     options.framesGiven = app.count("--frames") > 0;
-    options.dtGiven = app.count("--dt") > 0;
+    options.dtGiven = app.count("--dt") > 0 || !options.session.screenshotFile.empty();
     options.session.autoplay = autoplayOption->count() > 0;
     options.session.human = autoplay == "human";
     Prairie::ApplyBotOptions(bot, options.session.humanBot);
