@@ -4,13 +4,11 @@
 #include "combat/ExplosivesView.h"
 #include "core/Components.h"
 #include "core/EcsStartup.h"
-#include "core/GameState.h"
 #include "core/PlayerView.h"
 #include "ecs/World.h"
 #include "enemies/EnemyView.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Scene.h"
 #include "tools/BotSight.h"
@@ -27,31 +25,19 @@ constexpr float SightRange = 60.0f;
 } // namespace
 
 void AutoplayBot::BeforeFrame(Engine::Runtime& runtime) {
+    EcsStartup* startup = ReadyToAim(runtime);
+    if (!startup)
+        return;
     Engine::Services& services = runtime.GetServices();
-    if (_pressed) {
-        services.input->QueueRelease();
-        _pressed = false;
-        return;
-    }
-    // A full-screen advertisement has the screen; its countdown runs out by itself.
-    if (services.time->Paused())
-        return;
-    EcsStartup* startup = runtime.CurrentScene().FindFirstByType<EcsStartup>();
-    if (!startup || !startup->Screens())
-        return;
-    if (const Engine::SceneObject* control = StartControl(*startup)) {
-        TapControl(runtime, *control);
-        return;
-    }
-    if (!startup->State() || !startup->State()->GameStarted())
-        return;
     if (const RewardedAdBtn* bonus = runtime.CurrentScene().FindFirstByType<RewardedAdBtn>();
         bonus && bonus->ActiveInScene() && bonus->FillLevel() > 0.9f && TapControl(runtime, bonus->Object()))
         return;
     if (services.time->Now() < _nextShot)
         return;
-    if (const std::optional<glm::vec2> shot = ChooseShot(runtime, *startup); shot && Tap(runtime, *shot))
+    if (const std::optional<glm::vec2> shot = ChooseShot(runtime, *startup)) {
+        Tap(runtime, *shot);
         _nextShot = services.time->Now() + ShotInterval;
+    }
 }
 
 std::optional<glm::vec2> AutoplayBot::ChooseShot(Engine::Runtime& runtime, EcsStartup& startup) {
@@ -130,17 +116,12 @@ std::optional<glm::vec2> AutoplayBot::ChooseShot(Engine::Runtime& runtime, EcsSt
     return std::nullopt;
 }
 
-bool AutoplayBot::Tap(Engine::Runtime& runtime, const glm::vec2& point) {
-    Engine::Input& input = *runtime.GetServices().input;
-    input.QueueMove(point);
-    input.QueuePress(point);
-    _pressed = true;
-    return true;
-}
-
 bool AutoplayBot::TapControl(Engine::Runtime& runtime, const Engine::SceneObject& panel) {
     const std::optional<glm::vec2> point = ControlPoint(panel);
-    return point && Tap(runtime, *point);
+    if (!point)
+        return false;
+    Tap(runtime, *point);
+    return true;
 }
 
 } // namespace Prairie

@@ -29,10 +29,8 @@ public:
 
 private:
     std::optional<glm::vec2> ChooseShot(Engine::Runtime& runtime, EcsStartup& startup);
-    bool Tap(Engine::Runtime& runtime, const glm::vec2& point);
     bool TapControl(Engine::Runtime& runtime, const Engine::SceneObject& panel);
 
-    bool _pressed = false;
     double _nextShot = 0.0;
 };
 

@@ -70,24 +70,10 @@ HumanBot::HumanBot(const HumanBotSettings& settings, uint32_t seed)
     : _settings(settings), _random(seed * 2654435761u + 0x9E3779B9u) {}
 
 void HumanBot::BeforeFrame(Engine::Runtime& runtime) {
+    EcsStartup* startup = ReadyToAim(runtime);
+    if (!startup)
+        return;
     Engine::Services& services = runtime.GetServices();
-    if (_pressed) {
-        services.input->QueueRelease();
-        _pressed = false;
-        return;
-    }
-    if (services.time->Paused())
-        return;
-    EcsStartup* startup = runtime.CurrentScene().FindFirstByType<EcsStartup>();
-    if (!startup || !startup->Screens())
-        return;
-    if (const Engine::SceneObject* control = StartControl(*startup)) {
-        if (const std::optional<glm::vec2> point = ControlPoint(*control))
-            Tap(runtime, *point);
-        return;
-    }
-    if (!startup->State() || !startup->State()->GameStarted())
-        return;
     const double now = services.time->Now();
     if (const RewardedAdBtn* bonus = runtime.CurrentScene().FindFirstByType<RewardedAdBtn>();
         bonus && bonus->ActiveInScene() && bonus->FillLevel() > 0.9f) {
@@ -204,13 +190,6 @@ void HumanBot::ShootAt(Engine::Runtime& runtime, const BotEyes& eyes, const std:
     _taps.push_back(
         {time.Frame() + 1, now, sighting.since, Engine::Math::Direction(eyes.muzzle, chosen->aim)});
     Tap(runtime, point);
-}
-
-void HumanBot::Tap(Engine::Runtime& runtime, const glm::vec2& point) {
-    Engine::Input& input = *runtime.GetServices().input;
-    input.QueueMove(point);
-    input.QueuePress(point);
-    _pressed = true;
 }
 
 float HumanBot::ReactionTime() {

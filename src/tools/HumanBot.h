@@ -56,13 +56,11 @@ private:
 
     std::vector<Target> VisibleTargets(Engine::Runtime& runtime, const BotEyes& eyes);
     void ShootAt(Engine::Runtime& runtime, const BotEyes& eyes, const std::vector<Target>& targets);
-    void Tap(Engine::Runtime& runtime, const glm::vec2& point);
     float ReactionTime();
     float NormalDraw();
 
     HumanBotSettings _settings;
     Engine::Random _random;
-    bool _pressed = false;
     double _lastFrame = 0.0;
     double _lastTap = -1e9;
     double _bonusNoticeAt = -1.0;

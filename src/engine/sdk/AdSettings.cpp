@@ -1,8 +1,8 @@
 #include "engine/sdk/AdSettings.h"
 
 #include "engine/assets/JsonFile.h"
+#include "engine/core/KeyValues.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -59,55 +59,34 @@ std::string Check(const Key& key, float value) {
     return {};
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool ParseFloat(std::string_view text, float& out) {
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && at == end && !text.empty();
-}
-
 } // namespace
 
 Status ApplyAdOptions(const std::string& options, AdSettings& settings) {
     AdSettings next = settings;
     std::string file;
     std::vector<std::pair<const Key*, float>> values;
-    std::string_view rest = options;
-    while (!rest.empty()) {
-        const size_t comma = rest.find(',');
-        const std::string_view item = Trimmed(rest.substr(0, comma));
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-        if (item.empty())
-            continue;
-        const size_t equals = item.find('=');
-        if (equals == std::string_view::npos)
-            return Error{"--ads", "", "expected KEY=VALUE, got '" + std::string(item) + "'"};
-        const std::string_view name = Trimmed(item.substr(0, equals));
-        const std::string_view text = Trimmed(item.substr(equals + 1));
-        if (name == "file") {
-            file = std::string(text);
-            continue;
-        }
-        const Key* key = FindKey(name);
-        if (!key)
-            return Error{"--ads", "",
-                         "unknown key '" + std::string(name) + "' (expected one of " + KeyNames() +
-                             ", file)"};
-        float value = 0.0f;
-        if (!ParseFloat(text, value))
-            return Error{"--ads", "",
-                         std::string(key->name) + " needs a number, got '" + std::string(text) + "'"};
-        if (std::string problem = Check(*key, value); !problem.empty())
-            return Error{"--ads", "", problem};
-        values.emplace_back(key, value);
-    }
+    const Status parsed =
+        ForEachKeyValue(options, "--ads", [&](std::string_view name, std::string_view text) -> Status {
+            if (name == "file") {
+                file = std::string(text);
+                return {};
+            }
+            const Key* key = FindKey(name);
+            if (!key)
+                return Error{"--ads", "",
+                             "unknown key '" + std::string(name) + "' (expected one of " + KeyNames() +
+                                 ", file)"};
+            float value = 0.0f;
+            if (!ParseFloat(text, value))
+                return Error{"--ads", "",
+                             std::string(key->name) + " needs a number, got '" + std::string(text) + "'"};
+            if (std::string problem = Check(*key, value); !problem.empty())
+                return Error{"--ads", "", problem};
+            values.emplace_back(key, value);
+            return {};
+        });
+    if (!parsed)
+        return parsed;
     if (!file.empty())
         if (Status status = ApplyAdSettingsFile(file, next); !status)
             return status;
