@@ -12,6 +12,9 @@
 #include "engine/ui/Text.h"
 #include "ui/UIPanel.h"
 
+#include <cmath>
+#include <string>
+
 namespace Prairie::UI {
 
 namespace {
@@ -30,11 +33,13 @@ void PauseMenu::Register(Engine::TypeRegistry& types) {
         .Field("_panel", &PauseMenu::_panel)
         .Field("_pauseButton", &PauseMenu::_pauseButton)
         .Field("_soundLabel", &PauseMenu::_soundLabel)
+        .Field("_volumeLabel", &PauseMenu::_volumeLabel)
         .Field("_ambienceLabel", &PauseMenu::_ambienceLabel)
         .Field("_quitButton", &PauseMenu::_quitButton)
         .Method("Open", &PauseMenu::Open)
         .Method("Resume", &PauseMenu::Resume)
         .Method("ToggleSound", &PauseMenu::ToggleSound)
+        .Method("CycleVolume", &PauseMenu::CycleVolume)
         .Method("ToggleAmbience", &PauseMenu::ToggleAmbience)
         .Method("RestartLevel", &PauseMenu::RestartLevel)
         .Method("Quit", &PauseMenu::Quit);
@@ -127,6 +132,19 @@ void PauseMenu::ToggleSound() {
     ShowSettings();
 }
 
+void PauseMenu::CycleVolume() {
+    const Engine::Services& services = GetServices();
+    if (!services.audio)
+        return;
+    // Silence is the sound switch's; the volume steps stay audible.
+    const int percent = static_cast<int>(std::lround(services.audio->Volume() * 100.0f));
+    const int next = percent > 25 ? (percent - 1) / 25 * 25 : 100;
+    services.audio->SetVolume(static_cast<float>(next) / 100.0f);
+    if (services.prefs)
+        Engine::SaveAudioSettings(*services.prefs, *services.audio);
+    ShowSettings();
+}
+
 void PauseMenu::ToggleAmbience() {
     const Engine::Services& services = GetServices();
     if (!services.audio)
@@ -160,6 +178,8 @@ void PauseMenu::ShowSettings() {
         return;
     if (Engine::Text* label = _soundLabel.Get())
         label->text = audio->Muted() ? "Sound: off" : "Sound: on";
+    if (Engine::Text* label = _volumeLabel.Get())
+        label->text = "Volume: " + std::to_string(std::lround(audio->Volume() * 100.0f)) + "%";
     if (Engine::Text* label = _ambienceLabel.Get())
         label->text = audio->AmbienceOn() ? "Music: on" : "Music: off";
 }

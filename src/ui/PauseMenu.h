@@ -15,8 +15,8 @@ class UIPanel;
 
 // The pause screen over the dimmed game. It opens on Escape or a phone's back key, when the app goes
 // away (background, minimised, focus lost) and from the pause button; game time stands still while it
-// shows, and Resume lets the run go on exactly where it stood. Its controls switch the sound and the
-// ambience (saved with the progress), restart the level, and quit on a desktop.
+// shows, and Resume lets the run go on exactly where it stood. Its controls switch the sound, set its
+// volume and switch the ambience (saved with the progress), restart the level, and quit on a desktop.
 class PauseMenu : public Engine::Behaviour {
 public:
     static void Register(Engine::TypeRegistry& types);
@@ -25,12 +25,15 @@ public:
     Engine::Ref<UIPanel> _panel;
     Engine::Ref<Engine::SceneObject> _pauseButton;
     Engine::Ref<Engine::Text> _soundLabel;
+    Engine::Ref<Engine::Text> _volumeLabel;
     Engine::Ref<Engine::Text> _ambienceLabel;
     Engine::Ref<Engine::SceneObject> _quitButton;
 
     void Open();
     void Resume();
     void ToggleSound();
+    // The next volume down (100, 75, 50, 25 %), and from the quietest back to full.
+    void CycleVolume();
     void ToggleAmbience();
     void RestartLevel();
     void Quit();

@@ -135,6 +135,8 @@ TEST(PauseMenu, SoundAndAmbienceSwitchesSurviveARestart) {
         menu->Open();
         menu->ToggleSound();
         menu->ToggleAmbience();
+        menu->CycleVolume();
+        EXPECT_FLOAT_EQ(runtime.GetServices().audio->Volume(), 0.75f);
         EXPECT_TRUE(runtime.GetServices().audio->Muted());
         // A restart from the menu lets time go again.
         menu->RestartLevel();
@@ -158,6 +160,15 @@ TEST(PauseMenu, SoundAndAmbienceSwitchesSurviveARestart) {
     const Engine::Text* label = MenuOf(runtime)->_soundLabel.Get();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, "Sound: off");
+    EXPECT_FLOAT_EQ(audio.Volume(), 0.75f);
+    const Engine::Text* volume = MenuOf(runtime)->_volumeLabel.Get();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->text, "Volume: 75%");
+    // Down in quarters, and from the quietest back to full.
+    for (const char* expected : {"Volume: 50%", "Volume: 25%", "Volume: 100%"}) {
+        MenuOf(runtime)->CycleVolume();
+        EXPECT_EQ(volume->text, expected);
+    }
 }
 
 } // namespace
