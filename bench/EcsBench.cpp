@@ -62,11 +62,16 @@ void AddRemoveFilteredComponent(benchmark::State& state) {
 }
 BENCHMARK(AddRemoveFilteredComponent)->Arg(10)->Arg(100)->Arg(10000);
 
+// A World of enemies with health 0 .. count - 1, for the one-type walks.
+void AddEnemies(Ecs::World& world, int count) {
+    for (int i = 0; i < count; ++i)
+        world.GetOrAdd<Enemy>(world.CreateEntity()).health = i;
+}
+
 void WalkOneTypeFilter(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     Ecs::World world;
-    for (int i = 0; i < enemies; ++i)
-        world.GetOrAdd<Enemy>(world.CreateEntity()).health = i;
+    AddEnemies(world, enemies);
     Ecs::Filter& filter = world.FilterFor<Enemy>();
     for (auto _ : state) {
         int total = 0;
@@ -82,8 +87,7 @@ BENCHMARK(WalkOneTypeFilter)->Arg(10)->Arg(100)->Arg(10000);
 void WalkOneTypeEach(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     Ecs::World world;
-    for (int i = 0; i < enemies; ++i)
-        world.GetOrAdd<Enemy>(world.CreateEntity()).health = i;
+    AddEnemies(world, enemies);
     Ecs::Filter& filter = world.FilterFor<Enemy>();
     for (auto _ : state) {
         int total = 0;
