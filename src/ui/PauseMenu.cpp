@@ -13,6 +13,7 @@
 #include "ui/UIPanel.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace Prairie::UI {
@@ -123,33 +124,27 @@ void PauseMenu::LetTimeGo() {
 }
 
 void PauseMenu::ToggleSound() {
-    const Engine::Services& services = GetServices();
-    if (!services.audio)
-        return;
-    services.audio->SetMuted(!services.audio->Muted());
-    if (services.prefs)
-        Engine::SaveAudioSettings(*services.prefs, *services.audio);
-    ShowSettings();
+    ChangeSound([](Engine::AudioSystem& audio) { audio.SetMuted(!audio.Muted()); });
 }
 
 void PauseMenu::CycleVolume() {
-    const Engine::Services& services = GetServices();
-    if (!services.audio)
-        return;
-    // Silence is the sound switch's; the volume steps stay audible.
-    const int percent = static_cast<int>(std::lround(services.audio->Volume() * 100.0f));
-    const int next = percent > 25 ? (percent - 1) / 25 * 25 : 100;
-    services.audio->SetVolume(static_cast<float>(next) / 100.0f);
-    if (services.prefs)
-        Engine::SaveAudioSettings(*services.prefs, *services.audio);
-    ShowSettings();
+    ChangeSound([](Engine::AudioSystem& audio) {
+        // Silence is the sound switch's; the volume steps stay audible.
+        const int percent = static_cast<int>(std::lround(audio.Volume() * 100.0f));
+        const int next = percent > 25 ? (percent - 1) / 25 * 25 : 100;
+        audio.SetVolume(static_cast<float>(next) / 100.0f);
+    });
 }
 
 void PauseMenu::ToggleAmbience() {
+    ChangeSound([](Engine::AudioSystem& audio) { audio.SetAmbienceOn(!audio.AmbienceOn()); });
+}
+
+void PauseMenu::ChangeSound(const std::function<void(Engine::AudioSystem&)>& change) {
     const Engine::Services& services = GetServices();
     if (!services.audio)
         return;
-    services.audio->SetAmbienceOn(!services.audio->AmbienceOn());
+    change(*services.audio);
     if (services.prefs)
         Engine::SaveAudioSettings(*services.prefs, *services.audio);
     ShowSettings();

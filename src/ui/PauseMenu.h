@@ -3,7 +3,10 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+#include <functional>
+
 namespace Engine {
+class AudioSystem;
 class SceneObject;
 class Text;
 class TypeRegistry;
@@ -48,6 +51,8 @@ public:
 private:
     void Show();
     void ShowSettings();
+    // Applies one change to the sound settings, saves them with the progress and relabels the panel.
+    void ChangeSound(const std::function<void(Engine::AudioSystem&)>& change);
     void HoldTime();
     void LetTimeGo();
 
