@@ -1,14 +1,8 @@
 #include "engine/core/FrameProfile.h"
 
-#include <ctime>
+#include "engine/platform/Platform.h"
 
 namespace Engine {
-
-int64_t ThreadCpuNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 void FrameProfile::Charge(int64_t now) {
     if (!_open.empty())
@@ -17,12 +11,12 @@ void FrameProfile::Charge(int64_t now) {
 }
 
 void FrameProfile::Enter(FramePhase phase) {
-    Charge(ThreadCpuNanoseconds());
+    Charge(Platform::ThreadCpuNanoseconds());
     _open.push_back(phase);
 }
 
 void FrameProfile::Leave() {
-    Charge(ThreadCpuNanoseconds());
+    Charge(Platform::ThreadCpuNanoseconds());
     if (!_open.empty())
         _open.pop_back();
 }

@@ -7,9 +7,6 @@
 
 namespace Engine {
 
-// CPU time used by the calling thread so far.
-int64_t ThreadCpuNanoseconds();
-
 // The parts of a frame whose CPU time a profiled run reports.
 enum class FramePhase { Input, Physics, FrameCalls, Pipeline, Animation, Effects, Drawing, Removals, Count };
 

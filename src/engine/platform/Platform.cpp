@@ -154,6 +154,12 @@ std::tm LocalTime(std::time_t time) {
     return local;
 }
 
+std::int64_t ThreadCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 std::optional<fs::path> UserDataHome() {
     // Relative values are ignored, as the XDG base directory rules ask.
     const char* dataHome = std::getenv("XDG_DATA_HOME");

@@ -38,6 +38,8 @@ std::string ReplaceFile(const std::filesystem::path& file, const std::string& te
 
 std::tm UtcTime(std::time_t time);
 std::tm LocalTime(std::time_t time);
+// CPU time used by the calling thread so far.
+std::int64_t ThreadCpuNanoseconds();
 
 // The folder for the user's data: $XDG_DATA_HOME, else $HOME/.local/share; nothing when neither is set
 // to an absolute path.
