@@ -5,9 +5,20 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
+
+namespace {
+
+// Bit for bit, so that a value set again (an animation pose held still, a paused frame) leaves the
+// node as it is, while -0 against 0 still counts as a change as it would in what follows.
+template <class Value> bool SameBits(const Value& a, const Value& b) {
+    return std::memcmp(&a, &b, sizeof(Value)) == 0;
+}
+
+} // namespace
 
 const std::string& SceneNode::Name() const {
     return _object.Name();
@@ -71,16 +82,23 @@ glm::vec3 SceneNode::LocalEuler() const {
 }
 
 void SceneNode::SetLocalPosition(const glm::vec3& position) {
+    if (SameBits(position, _localPosition))
+        return;
     _localPosition = position;
     MarkWorldDirty();
 }
 
 void SceneNode::SetLocalRotation(const glm::quat& rotation) {
-    _localRotation = glm::normalize(rotation);
+    const glm::quat normalized = glm::normalize(rotation);
+    if (SameBits(normalized, _localRotation))
+        return;
+    _localRotation = normalized;
     MarkWorldDirty();
 }
 
 void SceneNode::SetLocalScale(const glm::vec3& scale) {
+    if (SameBits(scale, _localScale))
+        return;
     _localScale = scale;
     ++_object._scene._scaleVersion;
     MarkWorldDirty();

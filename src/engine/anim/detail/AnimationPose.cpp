@@ -6,7 +6,15 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 
+#include <bit>
+
 namespace Engine {
+
+bool AnimationPose::Applied::operator==(const Applied& other) const {
+    return state == other.state && clip == other.clip &&
+           std::bit_cast<uint32_t>(time) == std::bit_cast<uint32_t>(other.time) &&
+           std::bit_cast<uint32_t>(weight) == std::bit_cast<uint32_t>(other.weight);
+}
 
 AnimationPose::AnimationPose(const Animator& animator, SceneObject& owner) {
     _states.resize(animator.states.size());
@@ -73,9 +81,10 @@ void AnimationPose::HoldForBlend() {
         value.held = value.value;
         value.holding = value.written;
     }
+    _applied.reset();
 }
 
-void AnimationPose::Apply(int state, const AnimationClip& clip, float time, float weight) {
+void AnimationPose::Evaluate(int state, const AnimationClip& clip, float time, float weight) {
     for (NodeChannel& channel : _nodeChannels) {
         channel.targetVector = channel.restVector;
         channel.targetRotation = channel.restRotation;
@@ -103,28 +112,44 @@ void AnimationPose::Apply(int state, const AnimationClip& clip, float time, floa
 
     const bool blending = weight < 1.0f;
     for (NodeChannel& channel : _nodeChannels) {
+        if (!channel.node.Get())
+            continue;
+        if (channel.channel == Channel::Rotation)
+            channel.rotation = blending ? glm::slerp(channel.heldRotation, channel.targetRotation, weight)
+                                        : channel.targetRotation;
+        else
+            channel.vector =
+                blending ? glm::mix(channel.heldVector, channel.targetVector, weight) : channel.targetVector;
+    }
+}
+
+void AnimationPose::Apply(int state, const AnimationClip& clip, float time, float weight) {
+    // The same clip at the same time and weight (a frame with no game time) gives the values worked
+    // out last: they are only written again, in case code moved a node since.
+    const Applied applied{state, &clip, time, weight};
+    if (_applied != applied) {
+        Evaluate(state, clip, time, weight);
+        _applied = applied;
+    }
+    for (NodeChannel& channel : _nodeChannels) {
         SceneNode* node = channel.node.Get();
         if (!node)
             continue;
         switch (channel.channel) {
         case Channel::Position:
-            channel.vector =
-                blending ? glm::mix(channel.heldVector, channel.targetVector, weight) : channel.targetVector;
             node->SetLocalPosition(channel.vector);
             break;
         case Channel::Rotation:
-            channel.rotation = blending ? glm::slerp(channel.heldRotation, channel.targetRotation, weight)
-                                        : channel.targetRotation;
             node->SetLocalRotation(channel.rotation);
             break;
         case Channel::Scale:
-            channel.vector =
-                blending ? glm::mix(channel.heldVector, channel.targetVector, weight) : channel.targetVector;
             node->SetLocalScale(channel.vector);
             break;
         }
     }
 
+    const bool blending = weight < 1.0f;
+    const StateTargets& targets = _states[state];
     for (size_t t = 0; t < clip.floats.size(); ++t) {
         const int index = targets.floats[t];
         if (index < 0)

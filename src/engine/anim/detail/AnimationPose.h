@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,18 @@ private:
         std::vector<int> floats;
     };
 
+    // What the node channels' values were last worked out for; none after a hold for a blend.
+    struct Applied {
+        int state = -1;
+        const AnimationClip* clip = nullptr;
+        float time = 0.0f;
+        float weight = 0.0f;
+
+        bool operator==(const Applied& other) const;
+    };
+
+    // Works out every node channel's value for the clip at `time`, blended by `weight`.
+    void Evaluate(int state, const AnimationClip& clip, float time, float weight);
     int FindOrAddChannel(SceneObject& owner, const std::string& path, Channel channel);
     int FindOrAddFloat(SceneObject& owner, const std::string& path, const std::string& property);
 
@@ -68,6 +81,7 @@ private:
     std::vector<FloatValue> _floats;
     std::vector<std::string> _floatPaths;
     std::vector<StateTargets> _states;
+    std::optional<Applied> _applied;
 };
 
 } // namespace Engine

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
-#include <unordered_map>
 
 namespace Engine::PhysicsDetail {
 
@@ -33,18 +32,15 @@ glm::vec3 SurfaceOfLookAhead(const btPersistentManifold& manifold, const btManif
 std::vector<ContactReport>
 ContactTracker::Collect(btCollisionDispatcher& dispatcher,
                         const std::vector<const btPersistentManifold*>& predictive) {
-    struct Begun {
-        ColliderRecord* a;
-        ColliderRecord* b;
-        std::vector<ContactPoint> forA, forB;
-    };
-    std::vector<Begun> begun;
-    std::unordered_map<uint64_t, size_t> begunIndex;
-    std::unordered_set<uint64_t> current;
+    _current.clear();
+    _begun.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const bool lookAhead = std::binary_search(predictive.begin(), predictive.end(), manifold);
+        // The points of one manifold mostly name the same two colliders: a pair found touching
+        // before is not looked up again for them.
+        uint64_t known = 0;
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             ColliderRecord* a = ColliderOf(manifold->getBody0(), point.m_index0);
@@ -52,33 +48,39 @@ ContactTracker::Collect(btCollisionDispatcher& dispatcher,
             if (!a || !b || a == b)
                 continue;
             const uint64_t key = PairKey(a->serial, b->serial);
-            if (_touching.count(key)) {
-                current.insert(key);
+            if (key == known)
+                continue;
+            if (std::binary_search(_touching.begin(), _touching.end(), key)) {
+                _current.push_back(key);
+                known = key;
                 continue;
             }
             // A look-ahead point the solver acted on is a hit even though the surfaces never meet: the
             // fast body was turned away before its real shape arrived.
             if (lookAhead ? point.getAppliedImpulse() <= 0.0f : point.getDistance() > TouchDistance)
                 continue;
-            current.insert(key);
-            auto [entry, added] = begunIndex.emplace(key, begun.size());
-            if (added)
-                begun.push_back({a, b, {}, {}});
-            Begun& pair = begun[entry->second];
+            _current.push_back(key);
+            // Few pairs begin in one step, so they are searched in order of beginning.
+            auto pair =
+                std::find_if(_begun.begin(), _begun.end(), [&](const Begun& x) { return x.key == key; });
+            if (pair == _begun.end())
+                pair = _begun.insert(_begun.end(), Begun{key, a, b, {}, {}});
             // The library's normal points from the second body's surface towards the first.
             const glm::vec3 normal = FromBullet(point.m_normalWorldOnB);
             const ContactPoint onB{lookAhead ? SurfaceOfLookAhead(*manifold, point)
                                              : FromBullet(point.getPositionWorldOnB()),
                                    normal};
             const ContactPoint onA{lookAhead ? onB.point : FromBullet(point.getPositionWorldOnA()), -normal};
-            pair.forA.push_back(pair.a == a ? onB : onA);
-            pair.forB.push_back(pair.a == a ? onA : onB);
+            pair->forA.push_back(pair->a == a ? onB : onA);
+            pair->forB.push_back(pair->a == a ? onA : onB);
         }
     }
-    _touching.swap(current);
+    std::sort(_current.begin(), _current.end());
+    _current.erase(std::unique(_current.begin(), _current.end()), _current.end());
+    _touching.swap(_current);
 
     std::vector<ContactReport> reports;
-    for (Begun& pair : begun) {
+    for (Begun& pair : _begun) {
         reports.push_back({ObjectOf(*pair.a).weak_from_this(),
                            Contact{&ObjectOf(*pair.b), pair.b->collider, std::move(pair.forA)}});
         reports.push_back({ObjectOf(*pair.b).weak_from_this(),

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class btCollisionDispatcher;
 class btPersistentManifold;
 
 namespace Engine::PhysicsDetail {
+
+struct ColliderRecord;
 
 // One side's view of a pair that began to touch: whom to tell, and what they struck.
 struct ContactReport {
@@ -31,7 +32,18 @@ public:
     void Clear() { _touching.clear(); }
 
 private:
-    std::unordered_set<uint64_t> _touching;
+    struct Begun {
+        uint64_t key;
+        ColliderRecord* a;
+        ColliderRecord* b;
+        std::vector<ContactPoint> forA, forB;
+    };
+
+    // Pairs touching after the previous step, as sorted keys; kept with the step's scratch lists so
+    // that a step with no new pair allocates nothing.
+    std::vector<uint64_t> _touching;
+    std::vector<uint64_t> _current;
+    std::vector<Begun> _begun;
 };
 
 } // namespace Engine::PhysicsDetail
