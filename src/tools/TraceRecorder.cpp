@@ -25,7 +25,9 @@
 #include "ui/UIPanel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 namespace Prairie {
@@ -72,7 +74,8 @@ nlohmann::json Vec(const glm::vec3& v) {
 
 struct TraceRecorder::Observed {
     Ecs::World* world = nullptr;
-    std::map<int32_t, EnemyState> enemies;
+    // By entity index: what each enemy was before the frame's systems ran.
+    std::vector<EnemyState> enemies;
     std::vector<Prop> props;
     int afterSystems = 0;
     int health = 0;
@@ -81,7 +84,15 @@ struct TraceRecorder::Observed {
     bool started = true;
     float bonusTime = 0.0f;
     int serial = 0;
-    std::map<std::string, bool> panels;
+    // Which of the watched panels were shown after the previous frame.
+    std::array<bool, 4> panels{};
+
+    EnemyState& Before(Ecs::Entity entity) {
+        const size_t index = static_cast<size_t>(entity.Index());
+        if (index >= enemies.size())
+            enemies.resize(index + 1);
+        return enemies[index];
+    }
 };
 
 TraceRecorder::TraceRecorder(const std::string& file) : _observed(std::make_unique<Observed>()) {
@@ -117,7 +128,7 @@ void TraceRecorder::AfterFrame(Engine::Runtime& runtime) {
         _scene = &scene;
         _startup = nullptr;
         _runAttached = false;
-        _observed->panels.clear();
+        _observed->panels = {};
     }
     if (!_startup)
         _startup = scene.FindBehaviour<EcsStartup>();
@@ -153,7 +164,7 @@ void TraceRecorder::BeforeRun() {
     Ecs::Filter& enemies = world.FilterFor<Enemy>();
     for (int i = 0; i < enemies.Count(); ++i) {
         const Ecs::Entity entity = enemies.EntityAt(i);
-        o.enemies[entity.Index()] = {world.Has<Ragdoll>(entity), enemies.ComponentAt<Enemy>(i).killed};
+        o.Before(entity) = {world.Has<Ragdoll>(entity), enemies.ComponentAt<Enemy>(i).killed};
     }
     Ecs::Filter& players = world.FilterFor<Player>();
     if (players.Count() > 0) {
@@ -216,10 +227,12 @@ void TraceRecorder::AfterSystems() {
     for (int i = 0; i < enemies.Count(); ++i) {
         const Ecs::Entity entity = enemies.EntityAt(i);
         const Enemy& enemy = enemies.ComponentAt<Enemy>(i);
-        const EnemyState before = o.enemies[entity.Index()];
+        const EnemyState before = o.Before(entity);
+        const bool down = world.Has<Ragdoll>(entity);
+        if (down == before.down && enemy.killed == before.killed)
+            continue;
         const std::string name =
             NameOf(enemy.view ? &enemy.view->Object() : nullptr) + "#" + std::to_string(entity.Index());
-        const bool down = world.Has<Ragdoll>(entity);
         if (down && !before.down)
             Write("enemy down", {{"enemy", name}});
         if (!down && before.down && !enemy.killed)
@@ -297,15 +310,17 @@ void TraceRecorder::WatchScreens() {
     const GameUI* ui = startup ? startup->Screens() : nullptr;
     if (!ui)
         return;
-    const std::pair<std::string, const Engine::SceneObject*> panels[] = {
+    const std::pair<const char*, const Engine::SceneObject*> panels[] = {
         {"start hint", ui->_startHint.Get()},
         {"tutorial", ui->tutorialPanel ? &ui->tutorialPanel->Object() : nullptr},
         {"complete", ui->_completePanel ? &ui->_completePanel->Object() : nullptr},
         {"fail", ui->_failPanel ? &ui->_failPanel->Object() : nullptr},
     };
-    for (const auto& [name, object] : panels) {
+    static_assert(std::size(panels) == std::tuple_size_v<decltype(Observed::panels)>);
+    for (size_t i = 0; i < std::size(panels); ++i) {
+        const auto& [name, object] = panels[i];
         const bool shown = object && object->ActiveInScene();
-        bool& was = _observed->panels[name];
+        bool& was = _observed->panels[i];
         if (shown && !was)
             Write("panel shown", {{"panel", name}});
         was = shown;

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <bit>
+#include <cstring>
 
 namespace Engine {
 
@@ -53,6 +54,7 @@ int AnimationPose::FindOrAddChannel(SceneObject& owner, const std::string& path,
     added.restRotation = node.LocalRotation();
     added.vector = added.restVector;
     added.rotation = added.restRotation;
+    added.normalized = glm::normalize(added.restRotation);
     return static_cast<int>(_nodeChannels.size() - 1);
 }
 
@@ -114,10 +116,11 @@ void AnimationPose::Evaluate(int state, const AnimationClip& clip, float time, f
     for (NodeChannel& channel : _nodeChannels) {
         if (!channel.node.Get())
             continue;
-        if (channel.channel == Channel::Rotation)
+        if (channel.channel == Channel::Rotation) {
             channel.rotation = blending ? glm::slerp(channel.heldRotation, channel.targetRotation, weight)
                                         : channel.targetRotation;
-        else
+            channel.normalized = glm::normalize(channel.rotation);
+        } else
             channel.vector =
                 blending ? glm::mix(channel.heldVector, channel.targetVector, weight) : channel.targetVector;
     }
@@ -140,7 +143,9 @@ void AnimationPose::Apply(int state, const AnimationClip& clip, float time, floa
             node->SetLocalPosition(channel.vector);
             break;
         case Channel::Rotation:
-            node->SetLocalRotation(channel.rotation);
+            // The node keeps a rotation normalised: one it holds already needs no second look.
+            if (std::memcmp(&node->LocalRotation(), &channel.normalized, sizeof(glm::quat)) != 0)
+                node->SetLocalRotation(channel.rotation);
             break;
         case Channel::Scale:
             node->SetLocalScale(channel.vector);

@@ -37,6 +37,8 @@ private:
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 vector{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // `rotation` as the node stores it.
+        glm::quat normalized{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 heldVector{0.0f};
         glm::quat heldRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 targetVector{0.0f};
