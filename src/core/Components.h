@@ -3,6 +3,7 @@
 #include "core/EngineTypes.h"
 #include "engine/scene/Ref.h"
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -35,6 +36,14 @@ struct Enemy {
     Engine::Ref<Engine::AnimationController> animator;
     Engine::Ref<Engine::SceneNode> waypoint;
     std::vector<Engine::Ref<Engine::RigidBody>> rigidbodies;
+    // The enemy's node and the player's, with their move counts, when it last turned to face the
+    // player: while neither moved since, it faces the player still.
+    struct Facing {
+        const Engine::SceneNode* self = nullptr;
+        const Engine::SceneNode* target = nullptr;
+        uint64_t selfMoves = 0;
+        uint64_t targetMoves = 0;
+    } facing;
 };
 
 // An enemy that shoots from a distance.

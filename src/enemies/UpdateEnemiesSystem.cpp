@@ -17,15 +17,25 @@ void UpdateEnemiesSystem::Run() {
     const PlayerView* playerView = _player.ComponentAt<Player>(0).view.Get();
     if (!playerView)
         return;
-    const glm::vec3 target = playerView->Node().Position();
+    const Engine::SceneNode& targetNode = playerView->Node();
+    const glm::vec3 target = targetNode.Position();
     for (int i : _filter) {
-        const Enemy& enemy = _filter.ComponentAt<Enemy>(i);
+        Enemy& enemy = _filter.ComponentAt<Enemy>(i);
         EnemyView* view = enemy.view.Get();
         if (enemy.killed || !view)
             continue;
-        const glm::vec3 dir = Engine::Math::Direction(view->Node().Position(), target);
+        Engine::SceneNode& node = view->Node();
+        Enemy::Facing& facing = enemy.facing;
+        // The turn would come out as it did last time, bit for bit.
+        if (facing.self == &node && facing.target == &targetNode && facing.selfMoves == node.MoveCount() &&
+            facing.targetMoves == targetNode.MoveCount())
+            continue;
+        const glm::vec3 dir = Engine::Math::Direction(node.Position(), target);
         if (dir != glm::vec3(0.0f))
-            view->Node().SetForward(dir);
+            node.SetForward(dir);
+        // Worked out now, so that the count moves on with any later change to the placement.
+        node.WorldMatrix();
+        facing = {&node, &targetNode, node.MoveCount(), targetNode.MoveCount()};
     }
 }
 
