@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace Ecs {
@@ -9,7 +10,8 @@ class World;
 // Names one World by a slot of the process's table of Worlds and the slot's generation, so the name
 // outlives the World: once the World is destroyed the slot moves on and the name answers to nothing,
 // even when a later World takes the same slot. A default WorldRef names no World.
-class WorldRef {
+// Aligned as one word, so that two are compared with one aligned load each.
+class alignas(8) WorldRef {
 public:
     WorldRef() = default;
 
@@ -17,7 +19,9 @@ public:
     World* Get() const;
     bool IsNull() const { return _generation == 0; }
 
-    bool operator==(const WorldRef&) const = default;
+    bool operator==(const WorldRef& other) const {
+        return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);
+    }
 
 private:
     friend class World;
@@ -47,8 +51,11 @@ public:
 
 private:
     friend class World;
+    friend class Filter;
     Entity(WorldRef world, int32_t index, uint16_t generation)
         : _world(world), _index(index), _generation(generation) {}
+    // The index and generation as one word, which is how filters keep their members.
+    uint64_t Key() const { return static_cast<uint32_t>(_index) | uint64_t{_generation} << 32; }
 
     WorldRef _world;
     int32_t _index = 0;

@@ -34,24 +34,31 @@ public:
     void Clear();
 
     bool IsCurrent(int32_t index, uint16_t generation) const {
-        return index >= 0 && index < static_cast<int32_t>(_slots.size()) && _slots[index].alive &&
-               _slots[index].generation == generation;
+        return static_cast<uint32_t>(index) < _slots.size() &&
+               _slots[static_cast<std::size_t>(index)].alive &&
+               _slots[static_cast<std::size_t>(index)].generation == generation;
     }
     bool IsInUse(int32_t index) const { return _slots[index].alive; }
     uint16_t GenerationOf(int32_t index) const { return _slots[index].generation; }
     int ComponentCount(int32_t index) const { return _slots[index].componentCount; }
     // The bits (PoolBase::TypeBit) of the types the entity has, for the types that have one.
     uint64_t TypeBitsOf(int32_t index) const { return _slots[static_cast<std::size_t>(index)].typeBits; }
-    void AddComponent(int32_t index, uint64_t typeBit) {
+    // Returns the entity's type bits with the new one.
+    uint64_t AddComponent(int32_t index, uint64_t typeBit) {
         Slot& slot = _slots[static_cast<std::size_t>(index)];
         ++slot.componentCount;
         slot.typeBits |= typeBit;
+        return slot.typeBits;
     }
-    // Returns the number of components left.
-    int RemoveComponent(int32_t index, uint64_t typeBit) {
+    struct Left {
+        uint64_t typeBits;
+        int componentCount;
+    };
+    // Returns what the entity has left.
+    Left RemoveComponent(int32_t index, uint64_t typeBit) {
         Slot& slot = _slots[static_cast<std::size_t>(index)];
         slot.typeBits &= ~typeBit;
-        return --slot.componentCount;
+        return {slot.typeBits, --slot.componentCount};
     }
     // Number of indices handed out so far, in use or free.
     int32_t Size() const { return static_cast<int32_t>(_slots.size()); }

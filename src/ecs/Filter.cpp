@@ -6,8 +6,9 @@
 
 namespace Ecs {
 
-Filter::Filter(const EntityTable& entities, std::vector<PoolBase*> include, std::vector<PoolBase*> exclude)
-    : _entityTable(entities), _include(std::move(include)), _exclude(std::move(exclude)) {
+Filter::Filter(WorldRef world, const EntityTable& entities, std::vector<PoolBase*> include,
+               std::vector<PoolBase*> exclude)
+    : _world(world), _entityTable(entities), _include(std::move(include)), _exclude(std::move(exclude)) {
     _slotsKey = InPoolOrder() ? _include.front()->TypeKey() : nullptr;
     _byTypeBits = true;
     for (const PoolBase* pool : _include) {
@@ -27,8 +28,8 @@ PoolBase* Filter::IncludePool(const void* typeKey) const {
     return nullptr;
 }
 
-void Filter::HoldBack(Entity entity, bool joins) {
-    _pending.push_back({entity, joins});
+void Filter::HoldBack(Member member, bool joins) {
+    _pending.push_back({member, joins});
     _slotsKey = nullptr;
 }
 
@@ -40,9 +41,9 @@ void Filter::GrowPositions(int32_t index) {
 void Filter::ApplyPending() {
     for (const Change& change : _pending) {
         if (change.joins)
-            Insert(change.entity);
+            Insert(change.member);
         else
-            Erase(change.entity);
+            Erase(change.member);
     }
     _pending.clear();
     _slotsKey = InPoolOrder() ? _include.front()->TypeKey() : nullptr;

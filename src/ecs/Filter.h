@@ -32,7 +32,7 @@ public:
     }
     Entity EntityAt(int position) const {
         CheckPosition(position);
-        return _entities[static_cast<std::size_t>(position)];
+        return EntityOf(_entities[static_cast<std::size_t>(position)]);
     }
     // The include component T of the entity at this position. Raises an error if the component was
     // removed (or the entity destroyed) during the walk in progress.
@@ -50,12 +50,21 @@ public:
 private:
     friend class World;
 
+    // An entity of this filter's World in one word, its index in the low half and its generation above,
+    // so that moving members around is a single move each.
+    using Member = uint64_t;
+    static Member MemberOf(Entity entity) { return entity.Key(); }
+    static int32_t IndexOf(Member member) { return static_cast<int32_t>(static_cast<uint32_t>(member)); }
+    static uint16_t GenerationOf(Member member) { return static_cast<uint16_t>(member >> 32); }
+    Entity EntityOf(Member member) const { return Entity(_world, IndexOf(member), GenerationOf(member)); }
+
     struct Change {
-        Entity entity;
+        Member member;
         bool joins;
     };
 
-    Filter(const EntityTable& entities, std::vector<PoolBase*> include, std::vector<PoolBase*> exclude);
+    Filter(WorldRef world, const EntityTable& entities, std::vector<PoolBase*> include,
+           std::vector<PoolBase*> exclude);
 
     // Pure, and out of line: a walk's loop that calls it may still read the filter's fields only once.
     [[gnu::pure]] PoolBase* IncludePool(const void* typeKey) const;
@@ -85,35 +94,35 @@ private:
     }
     void Join(Entity entity) {
         if (_walkDepth > 0)
-            HoldBack(entity, true);
+            HoldBack(MemberOf(entity), true);
         else
-            Insert(entity);
+            Insert(MemberOf(entity));
     }
     void Leave(Entity entity) {
         if (_walkDepth > 0)
-            HoldBack(entity, false);
+            HoldBack(MemberOf(entity), false);
         else
-            Erase(entity);
+            Erase(MemberOf(entity));
     }
     bool MatchesTypeBits(uint64_t typeBits) const {
         return (typeBits & _includeBits) == _includeBits && (typeBits & _excludeBits) == 0;
     }
-    void HoldBack(Entity entity, bool joins);
-    void Insert(Entity entity) {
-        const int32_t index = entity.Index();
+    void HoldBack(Member member, bool joins);
+    void Insert(Member member) {
+        const int32_t index = IndexOf(member);
         if (index >= static_cast<int32_t>(_positionOf.size()))
             GrowPositions(index);
         _positionOf[static_cast<std::size_t>(index)] = static_cast<int>(_entities.size());
-        _entities.push_back(entity);
+        _entities.push_back(member);
     }
     // Moves the last entity into the leaving one's position, so the positions stay dense.
-    void Erase(Entity entity) {
-        const int position = _positionOf[static_cast<std::size_t>(entity.Index())];
-        const Entity last = _entities.back();
+    void Erase(Member member) {
+        const int position = _positionOf[static_cast<std::size_t>(IndexOf(member))];
+        const Member last = _entities.back();
         _entities[static_cast<std::size_t>(position)] = last;
-        _positionOf[static_cast<std::size_t>(last.Index())] = position;
+        _positionOf[static_cast<std::size_t>(IndexOf(last))] = position;
         _entities.pop_back();
-        _positionOf[static_cast<std::size_t>(entity.Index())] = -1;
+        _positionOf[static_cast<std::size_t>(IndexOf(member))] = -1;
     }
     void GrowPositions(int32_t index);
     void BeginWalk() { ++_walkDepth; }
@@ -139,10 +148,11 @@ private:
     [[noreturn]] static void ThrowNotIncluded(std::string (*typeName)());
     [[noreturn]] void ThrowComponentGone(Entity entity, const PoolBase& pool) const;
 
+    WorldRef _world;
     const EntityTable& _entityTable;
     std::vector<PoolBase*> _include;
     std::vector<PoolBase*> _exclude;
-    std::vector<Entity> _entities;
+    std::vector<Member> _entities;
     std::vector<int> _positionOf; // entity index -> position, -1 when not in the filter
     std::vector<Change> _pending; // membership changes held back by a walk, in the order they happened
     // With one include type and no exclusions the filter joins and leaves exactly as that pool adds and
@@ -212,11 +222,11 @@ template <class T> T& Filter::ComponentAt(int position) const {
     if (pool == nullptr)
         ThrowNotIncluded(&TypeName<T>);
     CheckPosition(position);
-    const Entity entity = _entities[at];
+    const Member member = _entities[at];
     T* component =
-        _entityTable.IsCurrent(entity.Index(), entity.Generation()) ? pool->Find(entity.Index()) : nullptr;
+        _entityTable.IsCurrent(IndexOf(member), GenerationOf(member)) ? pool->Find(IndexOf(member)) : nullptr;
     if (component == nullptr)
-        ThrowComponentGone(entity, *pool);
+        ThrowComponentGone(EntityOf(member), *pool);
     return *component;
 }
 

@@ -43,9 +43,30 @@ public:
     virtual void Erase(int32_t index) = 0;
     virtual void Clear() = 0;
 
+    // A filter whose every type has a type bit, with its lists as bits: whether an entity matches is
+    // read from the entity's type bits alone, without touching the filter.
+    struct Watch {
+        uint64_t includeBits;
+        uint64_t excludeBits;
+        Filter* filter;
+
+        bool Matches(uint64_t typeBits) const {
+            return (typeBits & includeBits) == includeBits && (typeBits & excludeBits) == 0;
+        }
+    };
+
     // The filters whose lists name this type; only they are touched when the type is added or removed.
-    std::vector<Filter*>& IncludedBy() { return _includedBy; }
-    std::vector<Filter*>& ExcludedBy() { return _excludedBy; }
+    // Filters that read type bits are watches (once each, even when a list names the type twice); the
+    // others, over types past the first 64, ask the pools and are listed by include and exclude.
+    std::vector<Watch>& Watches() { return _watches; }
+    const std::vector<Watch>& Watches() const { return _watches; }
+    const std::vector<Filter*>& IncludedBy() const { return _includedBy; }
+    const std::vector<Filter*>& ExcludedBy() const { return _excludedBy; }
+    bool HasAskingFilters() const { return _hasAskingFilters; }
+    void AddAskingFilter(Filter* filter, bool includes) {
+        (includes ? _includedBy : _excludedBy).push_back(filter);
+        _hasAskingFilters = true;
+    }
 
 protected:
     int SlotOf(int32_t index) const { return _slotOf[index]; }
@@ -69,6 +90,11 @@ protected:
         _slotOf[static_cast<std::size_t>(index)] = -1;
         return {freed, last};
     }
+    // Frees the last slot, which is the entity's.
+    void ReleaseLastSlot(int32_t index) {
+        _indexAt.pop_back();
+        _slotOf[static_cast<std::size_t>(index)] = -1;
+    }
     void GrowSlots(int32_t index);
     void ClearSlots();
 
@@ -81,8 +107,10 @@ private:
     std::string _typeName;
     std::vector<int> _slotOf;      // entity index -> slot, -1 when the entity has no component
     std::vector<int32_t> _indexAt; // slot -> entity index
-    std::vector<Filter*> _includedBy;
+    std::vector<Watch> _watches;
+    std::vector<Filter*> _includedBy; // filters that ask the pools
     std::vector<Filter*> _excludedBy;
+    bool _hasAskingFilters = false;
 };
 
 template <class T> class Pool final : public PoolBase {
@@ -110,6 +138,12 @@ public:
         const auto [freed, last] = ReleaseSlot(index);
         if (freed != last)
             _components[static_cast<std::size_t>(freed)] = std::move(_components.back());
+        _components.pop_back();
+    }
+
+    // Destroys the component of this entity index, which must be the last one.
+    void EraseLast(int32_t index) {
+        ReleaseLastSlot(index);
         _components.pop_back();
     }
 

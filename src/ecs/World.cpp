@@ -21,22 +21,38 @@ World::~World() {
     WorldTable::Leave({_ref._slot, _ref._generation});
 }
 
-Entity World::CreateEntity() {
-    CheckOpen("CreateEntity");
-    return EntityOf(_entities.Allocate());
-}
-
 void World::Destroy(Entity entity) {
     CheckLive(entity, "Destroy");
     // Each removal updates the filters of its type; the last one frees the index.
     for (const std::unique_ptr<PoolBase>& pool : _pools) {
-        if (_entities.ComponentCount(entity._index) == 0)
+        if (_entities.ComponentCount(entity.Index()) == 0)
             break;
-        if (pool && pool->Has(entity._index))
+        if (pool && pool->Has(entity.Index()))
             RemoveComponent(*pool, entity);
     }
     if (IsLive(entity))
-        _entities.Free(entity._index);
+        _entities.Free(entity.Index());
+}
+
+void World::OnAddedAsking(PoolBase& pool, Entity entity) {
+    for (Filter* filter : pool.ExcludedBy())
+        if (filter->MatchesWithout(entity.Index(), pool))
+            filter->Leave(entity);
+    for (Filter* filter : pool.IncludedBy())
+        if (filter->Matches(entity.Index()))
+            filter->Join(entity);
+}
+
+void World::LeaveAskingIncluders(PoolBase& pool, Entity entity) {
+    for (Filter* filter : pool.IncludedBy())
+        if (filter->Matches(entity.Index()))
+            filter->Leave(entity);
+}
+
+void World::JoinAskingExcluders(PoolBase& pool, Entity entity) {
+    for (Filter* filter : pool.ExcludedBy())
+        if (filter->Matches(entity.Index()))
+            filter->Join(entity);
 }
 
 bool World::IsAlive(Entity entity) const {
@@ -70,11 +86,18 @@ Filter& World::FindOrMakeFilter(std::vector<int> include, std::vector<int> exclu
         includePools.push_back(_pools[static_cast<std::size_t>(typeId)].get());
     for (int typeId : exclude)
         excludePools.push_back(_pools[static_cast<std::size_t>(typeId)].get());
-    auto filter = std::unique_ptr<Filter>(new Filter(_entities, includePools, excludePools));
-    for (PoolBase* pool : includePools)
-        pool->IncludedBy().push_back(filter.get());
-    for (PoolBase* pool : excludePools)
-        pool->ExcludedBy().push_back(filter.get());
+    auto filter = std::unique_ptr<Filter>(new Filter(_ref, _entities, includePools, excludePools));
+    if (filter->_byTypeBits) {
+        for (const std::vector<PoolBase*>* pools : {&includePools, &excludePools})
+            for (PoolBase* pool : *pools)
+                if (pool->Watches().empty() || pool->Watches().back().filter != filter.get())
+                    pool->Watches().push_back({filter->_includeBits, filter->_excludeBits, filter.get()});
+    } else {
+        for (PoolBase* pool : includePools)
+            pool->AddAskingFilter(filter.get(), true);
+        for (PoolBase* pool : excludePools)
+            pool->AddAskingFilter(filter.get(), false);
+    }
 
     // Fill from the smallest include pool rather than from all entities.
     const PoolBase* smallest = *std::min_element(includePools.begin(), includePools.end(),
@@ -82,7 +105,7 @@ Filter& World::FindOrMakeFilter(std::vector<int> include, std::vector<int> exclu
     for (int slot = 0; slot < smallest->Count(); ++slot) {
         const int32_t index = smallest->IndexAt(slot);
         if (filter->Matches(index))
-            filter->Insert(EntityOf(index));
+            filter->Insert(Filter::MemberOf(EntityOf(index)));
     }
     Filter& result = *filter;
     _filters.emplace(std::move(key), std::move(filter));
@@ -100,18 +123,18 @@ void World::ThrowNotLive(Entity entity, std::string_view operation, std::string_
         what += "<" + std::string(typeName) + ">";
     what += ": ";
     const std::string handle =
-        "entity " + std::to_string(entity._index) + " generation " + std::to_string(entity._generation);
+        "entity " + std::to_string(entity.Index()) + " generation " + std::to_string(entity.Generation());
     if (entity._world.IsNull())
         what += "the handle names no entity";
     else if (entity._world != _ref)
         what += handle + " belongs to another World";
-    else if (entity._index < 0 || entity._index >= _entities.Size())
+    else if (entity.Index() < 0 || entity.Index() >= _entities.Size())
         what += handle + " was never created";
-    else if (!_entities.IsInUse(entity._index))
+    else if (!_entities.IsInUse(entity.Index()))
         what += "stale handle, " + handle + " was destroyed (the index is free)";
     else
         what += "stale handle, " + handle + " was destroyed (the index is now at generation " +
-                std::to_string(_entities.GenerationOf(entity._index)) + ")";
+                std::to_string(_entities.GenerationOf(entity.Index())) + ")";
     throw Error(what);
 }
 

@@ -25,7 +25,10 @@ public:
     World& operator=(const World&) = delete;
 
     // A new entity with no components; give it one in the same step.
-    Entity CreateEntity();
+    Entity CreateEntity() {
+        CheckOpen("CreateEntity");
+        return EntityOf(_entities.Allocate());
+    }
     // The entity's T, added value-initialised first if it has none. The reference stays valid until
     // the next add or removal of a T.
     template <class T> T& GetOrAdd(Entity entity);
@@ -55,10 +58,12 @@ private:
     };
 
     template <class T> Pool<T>& PoolOf();
+    template <class T> [[gnu::noinline]] void MakePool(std::size_t typeId);
     template <class T> PoolBase* FindPool() const;
     Entity EntityOf(int32_t index) { return Entity(_ref, index, _entities.GenerationOf(index)); }
     bool IsLive(Entity entity) const {
-        return !_shutDown && entity._world == _ref && _entities.IsCurrent(entity._index, entity._generation);
+        // Shutdown empties the entity table, so no handle is current after it.
+        return entity._world == _ref && _entities.IsCurrent(entity.Index(), entity.Generation());
     }
     void CheckOpen(std::string_view operation) const {
         if (_shutDown)
@@ -76,10 +81,17 @@ private:
     [[noreturn]] void ThrowNotLive(Entity entity, std::string_view operation,
                                    std::string_view typeName) const;
 
-    void OnAdded(PoolBase& pool, Entity entity);
     // P is the pool's own type where the caller knows it, so that erasing is a direct call.
-    template <class P> void RemoveComponent(P& pool, Entity entity);
+    template <class P> void OnAdded(P& pool, Entity entity);
+    // Last: the entity's component is the pool's last, which is then dropped without reading its slot.
+    template <bool Last = false, class P> void RemoveComponent(P& pool, Entity entity);
     template <class P> void RemoveAllOf(P& pool);
+    static void Notify(const PoolBase& pool, uint64_t before, uint64_t after, Entity entity);
+    // The filters over types past the first 64 ask the pools: the includers before the component goes,
+    // the excluders after.
+    void OnAddedAsking(PoolBase& pool, Entity entity);
+    void LeaveAskingIncluders(PoolBase& pool, Entity entity);
+    void JoinAskingExcluders(PoolBase& pool, Entity entity);
     Filter& FindOrMakeFilter(std::vector<int> include, std::vector<int> exclude);
 
     EntityTable _entities;
@@ -90,42 +102,58 @@ private:
 };
 
 // Adding T can make the entity join filters that include T and leave filters that exclude it.
-inline void World::OnAdded(PoolBase& pool, Entity entity) {
-    _entities.AddComponent(entity._index, pool.TypeBit());
-    for (Filter* filter : pool.ExcludedBy())
-        if (filter->MatchesWithout(entity._index, pool))
-            filter->Leave(entity);
-    for (Filter* filter : pool.IncludedBy())
-        if (filter->Matches(entity._index))
-            filter->Join(entity);
+template <class P> inline void World::OnAdded(P& pool, Entity entity) {
+    const uint64_t typeBits = _entities.AddComponent(entity.Index(), pool.TypeBit());
+    Notify(pool, typeBits & ~pool.TypeBit(), typeBits, entity);
+    if (pool.HasAskingFilters()) [[unlikely]]
+        OnAddedAsking(pool, entity);
 }
 
-template <class P> void World::RemoveComponent(P& pool, Entity entity) {
-    for (Filter* filter : pool.IncludedBy())
-        if (filter->Matches(entity._index))
-            filter->Leave(entity);
-    pool.Erase(entity._index);
-    const int left = _entities.RemoveComponent(entity._index, pool.TypeBit());
-    for (Filter* filter : pool.ExcludedBy())
-        if (filter->Matches(entity._index))
-            filter->Join(entity);
-    if (left == 0)
-        _entities.Free(entity._index);
+template <bool Last, class P> inline void World::RemoveComponent(P& pool, Entity entity) {
+    const bool asking = pool.HasAskingFilters();
+    if (asking) [[unlikely]]
+        LeaveAskingIncluders(pool, entity);
+    if constexpr (Last)
+        pool.EraseLast(entity.Index());
+    else
+        pool.Erase(entity.Index());
+    const EntityTable::Left left = _entities.RemoveComponent(entity.Index(), pool.TypeBit());
+    Notify(pool, left.typeBits | pool.TypeBit(), left.typeBits, entity);
+    if (asking) [[unlikely]]
+        JoinAskingExcluders(pool, entity);
+    if (left.componentCount == 0)
+        _entities.Free(entity.Index());
+}
+
+// Each watching filter the change takes the entity into or out of hears of it. A watch names the type
+// that changed in one of its lists, so the entity never matches it both before and after.
+inline void World::Notify(const PoolBase& pool, uint64_t before, uint64_t after, Entity entity) {
+    for (const PoolBase::Watch& watch : pool.Watches()) {
+        if (watch.Matches(after))
+            watch.filter->Join(entity);
+        else if (watch.Matches(before))
+            watch.filter->Leave(entity);
+    }
 }
 
 // Takes the components from the back of the pool, so none has to be moved.
 template <class P> void World::RemoveAllOf(P& pool) {
-    while (pool.Count() > 0)
-        RemoveComponent(pool, EntityOf(pool.IndexAt(pool.Count() - 1)));
+    // Filters never change the pool, so each removal takes exactly the last slot.
+    for (int slot = pool.Count() - 1; slot >= 0; --slot)
+        RemoveComponent<true>(pool, EntityOf(pool.IndexAt(slot)));
 }
 
-template <class T> Pool<T>& World::PoolOf() {
+template <class T> inline Pool<T>& World::PoolOf() {
     const auto typeId = static_cast<std::size_t>(TypeIdOf<T>());
+    if (typeId >= _pools.size() || !_pools[typeId]) [[unlikely]]
+        MakePool<T>(typeId);
+    return static_cast<Pool<T>&>(*_pools[typeId]);
+}
+
+template <class T> void World::MakePool(std::size_t typeId) {
     if (typeId >= _pools.size())
         _pools.resize(typeId + 1);
-    if (!_pools[typeId])
-        _pools[typeId] = std::make_unique<Pool<T>>(static_cast<int>(typeId), TypeName<T>());
-    return static_cast<Pool<T>&>(*_pools[typeId]);
+    _pools[typeId] = std::make_unique<Pool<T>>(static_cast<int>(typeId), TypeName<T>());
 }
 
 template <class T> PoolBase* World::FindPool() const {
@@ -136,9 +164,9 @@ template <class T> PoolBase* World::FindPool() const {
 template <class T> T& World::GetOrAdd(Entity entity) {
     CheckLive<T>(entity, "GetOrAdd");
     Pool<T>& pool = PoolOf<T>();
-    if (T* existing = pool.Find(entity._index))
+    if (T* existing = pool.Find(entity.Index()))
         return *existing;
-    T& component = pool.Add(entity._index);
+    T& component = pool.Add(entity.Index());
     OnAdded(pool, entity);
     return component;
 }
@@ -146,13 +174,13 @@ template <class T> T& World::GetOrAdd(Entity entity) {
 template <class T> bool World::Has(Entity entity) const {
     CheckLive<T>(entity, "Has");
     const PoolBase* pool = FindPool<T>();
-    return pool != nullptr && pool->Has(entity._index);
+    return pool != nullptr && pool->Has(entity.Index());
 }
 
 template <class T> void World::Remove(Entity entity) {
     CheckLive<T>(entity, "Remove");
     PoolBase* pool = FindPool<T>();
-    if (pool != nullptr && pool->Has(entity._index))
+    if (pool != nullptr && pool->Has(entity.Index()))
         RemoveComponent(static_cast<Pool<T>&>(*pool), entity);
 }
 

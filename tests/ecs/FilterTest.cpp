@@ -374,4 +374,53 @@ TEST_F(FilterTest, TypesPastTheFirstSixtyFourFilterAlike) {
     EXPECT_THAT(Members(mixed), UnorderedElementsAre(a, b));
 }
 
+// What a World's filters hold, as index:generation pairs in position order, and what it hands out next.
+template <class Removed> std::vector<std::pair<int, int>> AfterRemovingRagdolls(bool oneByOne) {
+    Ecs::World world;
+    Ecs::Filter& downed = world.FilterFor<Enemy, Removed>();
+    Ecs::Filter& standing = world.FilterFor<Enemy>(Ecs::Exclude<Removed>());
+    Ecs::Filter& removed = world.FilterFor<Removed>();
+    Ecs::Filter& never = world.FilterFor<Removed>(Ecs::Exclude<Removed>());
+    std::vector<Ecs::Entity> given;
+    for (int i = 0; i < 6; ++i) {
+        const Ecs::Entity entity = world.CreateEntity();
+        if (i % 3 != 0)
+            world.GetOrAdd<Enemy>(entity);
+        if (i % 2 == 0) {
+            world.GetOrAdd<Removed>(entity);
+            given.push_back(entity);
+        }
+    }
+    world.Remove<Removed>(given[1]);
+    world.GetOrAdd<Removed>(given[1]);
+    // During a walk of one filter, so its changes are held back while the others follow at once.
+    for (int position : standing) {
+        if (position != 0)
+            continue;
+        if (!oneByOne)
+            world.RemoveAll<Removed>();
+        else // from the back of the pool, which the adds above left in this order
+            for (int i : {1, 2, 0})
+                world.Remove<Removed>(given[static_cast<std::size_t>(i)]);
+    }
+    std::vector<std::pair<int, int>> seen;
+    for (Ecs::Filter* filter : {&downed, &standing, &removed, &never}) {
+        for (const Ecs::Entity entity : Members(*filter))
+            seen.emplace_back(entity.Index(), entity.Generation());
+        seen.emplace_back(-1, -1);
+    }
+    const Ecs::Entity next = world.CreateEntity();
+    seen.emplace_back(next.Index(), next.Generation());
+    return seen;
+}
+
+TEST_F(FilterTest, RemoveAllLeavesEveryFilterAsRemovingOneByOneWould) {
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (world.FilterFor<Tag<N>>(), ...); // Tag<69> has a type id past 64
+    }
+    (std::make_integer_sequence<int, 70>());
+    EXPECT_EQ(AfterRemovingRagdolls<Ragdoll>(false), AfterRemovingRagdolls<Ragdoll>(true));
+    EXPECT_EQ(AfterRemovingRagdolls<Tag<69>>(false), AfterRemovingRagdolls<Tag<69>>(true));
+}
+
 } // namespace
