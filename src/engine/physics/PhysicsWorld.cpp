@@ -8,6 +8,7 @@
 #include "engine/physics/detail/PhysicsQueries.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/physics/detail/PhysicsShapes.h"
+#include "engine/physics/detail/StandingRagdolls.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -15,6 +16,7 @@
 #include <array>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -73,6 +75,8 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    void SortManifolds();
+
     std::vector<const btPersistentManifold*> PredictiveManifolds() const {
         std::vector<const btPersistentManifold*> found;
         for (int i = 0; i < m_predictiveManifolds.size(); ++i)
@@ -80,7 +84,69 @@ public:
         std::sort(found.begin(), found.end());
         return found;
     }
+
+    // The solver and the contact reports meet the manifolds in the order they lie in the dispatcher,
+    // which follows the broadphase's history (when pairs were found and lost, how its trees grew). They
+    // are put in an order of the objects' own alone first, so that a run plays the same however the
+    // broadphase came to hold what it holds (for example with or without queries between steps).
+    void calculateSimulationIslands() override {
+        SortManifolds();
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+
+    std::vector<btPersistentManifold*> LookAheadManifolds() {
+        std::vector<btPersistentManifold*> found;
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            found.push_back(m_predictiveManifolds[i]);
+        return found;
+    }
 };
+
+uint32_t SerialOf(const btCollisionObject* object) {
+    switch (static_cast<OwnerKind>(object->getUserIndex())) {
+    case OwnerKind::Body:
+        return static_cast<const BodyRecord*>(object->getUserPointer())->serial;
+    case OwnerKind::StaticCollider:
+        return static_cast<const ColliderRecord*>(object->getUserPointer())->serial;
+    case OwnerKind::Ragdoll:
+        return static_cast<const RagdollRecord*>(object->getUserPointer())->serial;
+    case OwnerKind::None:
+        break;
+    }
+    return 0;
+}
+
+void SteppedWorld::SortManifolds() {
+    btCollisionDispatcher& dispatcher = *static_cast<btCollisionDispatcher*>(getDispatcher());
+    const int count = dispatcher.getNumManifolds();
+    if (count < 2)
+        return;
+    struct Keyed {
+        std::array<int64_t, 5> key;
+        btPersistentManifold* manifold;
+    };
+    const std::vector<const btPersistentManifold*> predictive = PredictiveManifolds();
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(count));
+    btPersistentManifold** manifolds = dispatcher.getInternalManifoldPointer();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* manifold = manifolds[i];
+        const uint32_t a = SerialOf(manifold->getBody0()), b = SerialOf(manifold->getBody1());
+        const bool lookAhead = std::binary_search(predictive.begin(), predictive.end(), manifold);
+        // A compound's pairs hold a manifold per part: told apart by the parts their points name.
+        const bool empty = manifold->getNumContacts() == 0;
+        const btManifoldPoint* point = empty ? nullptr : &manifold->getContactPoint(0);
+        keyed.push_back({{std::min(a, b), std::max(a, b), lookAhead ? 1 : 0, empty ? 1 : 0,
+                          point ? int64_t(point->m_index0) * 65536 + point->m_index1 : 0},
+                         manifold});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
+    for (int i = 0; i < count; ++i) {
+        manifolds[i] = keyed[size_t(i)].manifold;
+        manifolds[i]->m_index1a = i;
+    }
+}
 
 } // namespace
 
@@ -100,6 +166,9 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
+        for (auto& ragdoll : ragdolls)
+            if (!ragdoll->bones.empty())
+                world.removeRigidBody(ragdoll->body.get());
         for (auto& joint : joints)
             DestroyConstraint(*joint);
         for (auto& record : colliders) {
@@ -178,6 +247,9 @@ struct PhysicsWorld::Impl {
 
     // (Re)builds the body's shape and frame from its colliders; velocities are kept.
     void BuildBody(BodyRecord& record) {
+        // The standing body holds the bone's shape, which may be replaced here.
+        if (record.standing)
+            Dissolve(*record.standing);
         const Placement node = NodePlacement(*record.node);
         const Placement toLocal = Inverse(node);
         std::vector<Placement> children;
@@ -248,6 +320,7 @@ struct PhysicsWorld::Impl {
         record.shapeDirty = false;
         ++record.generation;
         ApplySettings(record, true);
+        NoteRagdollOf(record);
     }
 
     void RemoveFromWorld(BodyRecord& record) {
@@ -261,8 +334,14 @@ struct PhysicsWorld::Impl {
     // that the library finds its pairs again.
     void ApplySettings(BodyRecord& record, bool force) {
         const BodySettings settings = SettingsOf(*record.rigidBody);
-        if (!force && record.inWorld && settings == record.applied)
+        if (!force && (record.inWorld || record.standing) && settings == record.applied)
             return;
+        // The bones of a standing ragdoll go back into the world each on its own, this one with its
+        // new settings.
+        if (record.standing) {
+            Dissolve(*record.standing);
+            return;
+        }
         const bool becameKinematic = settings.kinematic && !record.applied.kinematic;
         btRigidBody& body = *record.body;
         RemoveFromWorld(record);
@@ -307,6 +386,227 @@ struct PhysicsWorld::Impl {
         body.setGravity(settings.gravity && !settings.kinematic ? ToBullet(gravity) : btVector3(0, 0, 0));
         record.inWorld = true;
         record.applied = settings;
+        if (becameKinematic)
+            NoteRagdollOf(record);
+    }
+
+    // Standing ragdolls: while every bone of a connected ragdoll is kinematic, the bones are the parts
+    // of one kinematic body (see RagdollRecord). Any change to a bone's settings, shape or membership
+    // puts the bones back into the world each on its own; whether they may stand as one again is looked
+    // at before the next step.
+
+    RagdollRecord& RecordOf(const Ragdoll& ragdoll) {
+        auto [entry, added] = ragdollOf.emplace(&ragdoll, nullptr);
+        if (added) {
+            ragdolls.push_back(std::make_unique<RagdollRecord>());
+            entry->second = ragdolls.back().get();
+            entry->second->key = &ragdoll;
+            entry->second->serial = nextSerial++;
+        }
+        RagdollRecord& record = *entry->second;
+        if (record.ragdoll.Get() != &ragdoll) {
+            // A ragdoll made where a removed one was.
+            Dissolve(record);
+            record.ragdoll = const_cast<Ragdoll*>(&ragdoll);
+        }
+        return record;
+    }
+
+    void NotePending(RagdollRecord& record) {
+        if (record.pending)
+            return;
+        record.pending = true;
+        pendingRagdolls.push_back(&record);
+    }
+
+    void NoteRagdollOf(const BodyRecord& bone) {
+        if (const Ragdoll* ragdoll = bone.rigidBody->Object().GetBehaviourInParents<Ragdoll>())
+            NotePending(RecordOf(*ragdoll));
+    }
+
+    // The bones that may stand as one body now, in bone order; none when they may not.
+    std::vector<BodyRecord*> StandingBones(RagdollRecord& record) const {
+        const Ragdoll* ragdoll = record.ragdoll.Get();
+        if (!ragdoll || !ragdoll->IsConnected() || record.fastNear == stepCount)
+            return {};
+        std::vector<BodyRecord*> bones;
+        for (RigidBody* rigidBody : ragdoll->Bones()) {
+            BodyRecord* bone = PhysicsAccess::Record(*rigidBody);
+            if (!bone || !bone->body || bone->shapeDirty || bone->colliders.size() != 1 ||
+                !bone->applied.kinematic || SettingsOf(*rigidBody) != bone->applied ||
+                (bone->standing ? bone->standing != &record : !bone->inWorld) ||
+                (!bones.empty() && bone->layer != bones.front()->layer) ||
+                rigidBody->Object().GetBehaviourInParents<Ragdoll>() != ragdoll)
+                return {};
+            bones.push_back(bone);
+        }
+        if (bones.size() < 2)
+            return {};
+        return bones;
+    }
+
+    void Stand(RagdollRecord& record, std::vector<BodyRecord*> bones) {
+        record.bones = std::move(bones);
+        for (size_t i = 0; i < record.bones.size(); ++i) {
+            BodyRecord& bone = *record.bones[i];
+            RemoveFromWorld(bone);
+            bone.standing = &record;
+            if (bone.ragdoll != &record) {
+                if (bone.ragdoll)
+                    --bone.ragdoll->members;
+                ++record.members;
+                bone.ragdoll = &record;
+            }
+            bone.part = int(i);
+            bone.motionSettled = false;
+            // As the library marks a kinematic body at every step: in no island.
+            bone.body->setIslandTag(-1);
+            bone.body->setCompanionId(-2);
+        }
+        BuildStandingBody(record);
+        const Layer layer = record.bones.front()->layer;
+        world.addRigidBody(record.body.get(), GroupOf(layer), MaskOf(layer));
+    }
+
+    void Dissolve(RagdollRecord& record) {
+        if (record.bones.empty())
+            return;
+        world.removeRigidBody(record.body.get());
+        std::vector<BodyRecord*> bones;
+        bones.swap(record.bones);
+        record.body.reset();
+        record.shape.reset();
+        record.moved = false;
+        for (BodyRecord* bone : bones) {
+            bone->standing = nullptr;
+            bone->part = -1;
+        }
+        for (BodyRecord* bone : bones)
+            ApplySettings(*bone, true);
+    }
+
+    void SettleRagdolls() {
+        if (pendingRagdolls.empty())
+            return;
+        std::vector<RagdollRecord*> pending;
+        pending.swap(pendingRagdolls);
+        bool forget = false;
+        for (RagdollRecord* record : pending) {
+            record->pending = false;
+            if (record->fastNear == stepCount) {
+                // Looked at again once the fast body has gone by.
+                Dissolve(*record);
+                NotePending(*record);
+                continue;
+            }
+            std::vector<BodyRecord*> bones = StandingBones(*record);
+            if (!bones.empty() && bones == record->bones)
+                continue;
+            Dissolve(*record);
+            if (!bones.empty())
+                Stand(*record, std::move(bones));
+            forget = forget || !record->ragdoll;
+        }
+        if (!forget)
+            return;
+        std::erase_if(ragdolls, [&](const std::unique_ptr<RagdollRecord>& record) {
+            if (record->ragdoll || record->members > 0 || record->pending)
+                return false;
+            ragdollOf.erase(record->key);
+            return true;
+        });
+    }
+
+    // A fast body meets what it would reach within a step by continuous collision, which passes over
+    // every body the fast one already touches, as a whole: the bones of a standing ragdoll that a fast
+    // body touched go back into the world each on its own for the next step, and stay so while it
+    // touches them, so that it goes on to meet each bone as a body of its own.
+    void KeepApartFromFastBodies() {
+        std::vector<RagdollRecord*> touched;
+        auto ragdollOfObject = [](const btCollisionObject* object) -> RagdollRecord* {
+            switch (static_cast<OwnerKind>(object->getUserIndex())) {
+            case OwnerKind::Ragdoll:
+                return static_cast<RagdollRecord*>(object->getUserPointer());
+            case OwnerKind::Body:
+                return static_cast<BodyRecord*>(object->getUserPointer())->ragdoll;
+            default:
+                return nullptr;
+            }
+        };
+        auto fast = [](const btCollisionObject* object) {
+            return !object->isStaticOrKinematicObject() && object->getCcdMotionThreshold() > 0.0f;
+        };
+        const int count = dispatcher.getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            if (manifold->getNumContacts() == 0)
+                continue;
+            const btCollisionObject* a = manifold->getBody0();
+            const btCollisionObject* b = manifold->getBody1();
+            RagdollRecord* ragdoll = fast(a) ? ragdollOfObject(b) : fast(b) ? ragdollOfObject(a) : nullptr;
+            if (ragdoll && ragdoll->fastNear != stepCount + 1) {
+                ragdoll->fastNear = stepCount + 1;
+                touched.push_back(ragdoll);
+            }
+        }
+        std::sort(touched.begin(), touched.end(),
+                  [](const RagdollRecord* x, const RagdollRecord* y) { return x->serial < y->serial; });
+        for (RagdollRecord* ragdoll : touched)
+            NotePending(*ragdoll);
+    }
+
+    // The library takes a kinematic body's motion at every step from where it was at the previous one;
+    // the bones of a standing ragdoll have it taken the same way, out of the world.
+    void TakeStandingMotion(float dt) {
+        if (btFuzzyZero(dt))
+            return;
+        for (auto& ragdoll : ragdolls)
+            for (BodyRecord* bone : ragdoll->bones) {
+                if (bone->motionSettled)
+                    continue;
+                btRigidBody& body = *bone->body;
+                const bool still = body.getInterpolationWorldTransform() == body.getWorldTransform();
+                body.saveKinematicState(dt);
+                bone->motionSettled = still;
+            }
+    }
+
+    // Bounds in the broadphase are refreshed only at steps, all at once in a fixed order, however often
+    // and whenever the nodes moved in between: the broadphase then holds at every step what it would
+    // have held without the queries made between steps, and the run plays the same with them as
+    // without. Queries meanwhile look at the objects whose bounds lag directly.
+    void RefreshBounds() {
+        for (auto& record : bodies)
+            if (record->boundsLag) {
+                record->boundsLag = false;
+                if (record->inWorld)
+                    world.updateSingleAabb(record->body.get());
+            }
+        for (auto& record : colliders)
+            if (record->boundsLag) {
+                record->boundsLag = false;
+                if (record->object)
+                    world.updateSingleAabb(record->object.get());
+            }
+        for (auto& record : ragdolls)
+            if (record->moved && !record->bones.empty()) {
+                RefreshStandingBounds(*record);
+                world.updateSingleAabb(record->body.get());
+            }
+    }
+
+    std::vector<const btCollisionObject*> LaggingObjects() const {
+        std::vector<const btCollisionObject*> lagging;
+        for (const auto& record : bodies)
+            if (record->boundsLag && record->inWorld)
+                lagging.push_back(record->body.get());
+        for (const auto& record : colliders)
+            if (record->boundsLag && record->object)
+                lagging.push_back(record->object.get());
+        for (const auto& record : ragdolls)
+            if (record->moved && !record->bones.empty())
+                lagging.push_back(record->body.get());
+        return lagging;
     }
 
     void DestroyConstraint(JointRecord& record) {
@@ -428,7 +728,10 @@ struct PhysicsWorld::Impl {
     void TakeOverScene() {
         Flush();
         ApplyChanges();
+        ++stepCount;
+        SettleRagdolls();
         SyncPlacements();
+        RefreshBounds();
         NoteSynced();
     }
 
@@ -437,6 +740,11 @@ struct PhysicsWorld::Impl {
     void PrepareQuery() {
         if (Flush() || !InSync()) {
             SyncPlacements();
+            // The parts' bounds, for the queries to pass over standing bodies they do not reach (the
+            // broadphase takes them at the next step).
+            for (auto& record : ragdolls)
+                if (record->moved && !record->bones.empty())
+                    record->shape->recalculateLocalAabb();
             NoteSynced();
         }
     }
@@ -513,7 +821,7 @@ struct PhysicsWorld::Impl {
             const Placement placement = NodePlacement(node);
             if (placement != collider->last) {
                 collider->object->setWorldTransform(ToBullet(VolumePlacement(*collider)));
-                world.updateSingleAabb(collider->object.get());
+                collider->boundsLag = true;
             }
             NoteLast(*collider, node, placement);
         }
@@ -533,8 +841,13 @@ struct PhysicsWorld::Impl {
             body.setLinearVelocity(btVector3(0, 0, 0));
             body.setAngularVelocity(btVector3(0, 0, 0));
         }
-        if (record.inWorld)
-            world.updateSingleAabb(&body);
+        if (record.inWorld) {
+            record.boundsLag = true;
+        } else if (RagdollRecord* standing = record.standing) {
+            standing->shape->updateChildTransform(record.part, transform, false);
+            standing->moved = true;
+        }
+        record.motionSettled = false;
         NoteLast(record, *record.node, node);
     }
 
@@ -563,6 +876,12 @@ struct PhysicsWorld::Impl {
                 world.addCollisionObject(record->object.get(), GroupOf(record->builtLayer),
                                          MaskOf(record->builtLayer));
             }
+        for (auto& record : ragdolls)
+            if (!record->bones.empty()) {
+                const Layer layer = record->bones.front()->layer;
+                world.removeRigidBody(record->body.get());
+                world.addRigidBody(record->body.get(), GroupOf(layer), MaskOf(layer));
+            }
     }
 
     btDefaultCollisionConfiguration configuration;
@@ -578,6 +897,12 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::vector<BodyRecord*> writeOrder;
+    // Standing ragdolls in the order they were first seen, found by their behaviour; those to look at
+    // again before the next step.
+    std::vector<std::unique_ptr<RagdollRecord>> ragdolls;
+    std::unordered_map<const Ragdoll*, RagdollRecord*> ragdollOf;
+    std::vector<RagdollRecord*> pendingRagdolls;
+    uint64_t stepCount = 0;
     ContactTracker contacts;
     uint32_t nextSerial = 1;
     bool structureDirty = false;
@@ -610,7 +935,10 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {
     _impl->TakeOverScene();
+    _impl->TakeStandingMotion(dt);
     _impl->world.stepSimulation(dt, 0);
+    NameStruckParts(_impl->world, _impl->world.LookAheadManifolds());
+    _impl->KeepApartFromFastBodies();
     _impl->WriteBack();
     _impl->NoteSynced();
     ContactTracker::Deliver(_impl->contacts.Collect(_impl->dispatcher, _impl->world.PredictiveManifolds()));
@@ -626,7 +954,7 @@ void PhysicsWorld::SceneUnloading() {
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius) {
     _impl->PrepareQuery();
     std::vector<Collider*> result;
-    for (ColliderRecord* record : OverlapSphereRecords(_impl->world, center, radius))
+    for (ColliderRecord* record : OverlapSphereRecords(_impl->world, center, radius, _impl->LaggingObjects()))
         result.push_back(record->collider);
     return result;
 }
@@ -636,14 +964,15 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     if (glm::length(direction) < 1e-6f || maxDistance <= 0.0f)
         return {};
     _impl->PrepareQuery();
-    return RaycastColliders(_impl->world, origin, glm::normalize(direction), maxDistance);
+    return RaycastColliders(_impl->world, origin, glm::normalize(direction), maxDistance,
+                            _impl->LaggingObjects());
 }
 
 std::vector<RaycastHit> PhysicsWorld::PeekRaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                      float maxDistance) const {
     if (glm::length(direction) < 1e-6f || maxDistance <= 0.0f)
         return {};
-    return RaycastColliders(_impl->world, origin, glm::normalize(direction), maxDistance);
+    return RaycastColliders(_impl->world, origin, glm::normalize(direction), maxDistance, {});
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
@@ -694,6 +1023,14 @@ void PhysicsWorld::Remove(RigidBody& body) {
     BodyRecord* record = PhysicsAccess::Record(body);
     if (!record)
         return;
+    if (RagdollRecord* standing = record->standing) {
+        _impl->Dissolve(*standing);
+        _impl->NotePending(*standing);
+    }
+    if (RagdollRecord* ragdoll = record->ragdoll) {
+        --ragdoll->members;
+        _impl->NotePending(*ragdoll);
+    }
     for (auto& joint : _impl->joints)
         if (joint->a == record || joint->b == record)
             _impl->DestroyConstraint(*joint);

@@ -1,11 +1,15 @@
 #include "engine/physics/Ragdoll.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
+#include "PhysicsTestScene.h"
 #include "support/EngineFixture.h"
 #include "support/Humanoid.h"
 
+#include <algorithm>
 #include <glm/gtx/norm.hpp>
 #include <gtest/gtest.h>
 
@@ -139,6 +143,56 @@ TEST(Ragdoll, ConnectStandsTheCharacterUpWhereItsHipsLie) {
     scene.fixture.Step(30);
     EXPECT_NEAR(humanoid.hips->Node().Position().y, 1.0f, 0.01f) << "and stays up";
     EXPECT_TRUE(AtRest(humanoid));
+}
+
+// Rays, overlaps and contacts name the bone they meet, whether the character stands, walks, lies or
+// has got up again.
+TEST(Ragdoll, EveryQueryAndContactNamesTheBoneItMeets) {
+    RagdollScene scene;
+    Humanoid& humanoid = scene.humanoid;
+    Engine::PhysicsWorld& physics = *scene.fixture.Services().physics;
+    // Upright, a ray from the front through a bone's centre meets that bone first.
+    auto expectBonesTold = [&](const char* when, bool upright = true) {
+        SCOPED_TRACE(when);
+        for (const RigidBody* bone : humanoid.bones) {
+            const Engine::Collider* collider = bone->Object().GetBehaviour<Engine::Collider>();
+            const glm::vec3 centre = collider->WorldCenter();
+            if (upright) {
+                const std::vector<Engine::RaycastHit> hits =
+                    physics.RaycastAll(centre - glm::vec3(0, 0, 5), glm::vec3(0, 0, 1), 10.0f);
+                ASSERT_FALSE(hits.empty()) << bone->Object().Name();
+                EXPECT_EQ(hits.front().collider, collider) << bone->Object().Name();
+            }
+            const std::vector<Engine::Collider*> around = physics.OverlapSphere(centre, 0.01f);
+            EXPECT_NE(std::find(around.begin(), around.end(), collider), around.end())
+                << bone->Object().Name();
+        }
+    };
+    expectBonesTold("standing");
+    for (int i = 1; i <= 10; ++i) {
+        humanoid.root->Node().SetPosition({0, 0, float(i) / 60.0f});
+        scene.fixture.Step();
+    }
+    expectBonesTold("walking");
+
+    // A slow box falls on the head: the head is what it struck.
+    Engine::BoxCollider& box =
+        MakeBox(scene.fixture.Scene(), "Box", {0.05f, 2.2f, 10.0f / 60.0f}, glm::vec3(0.1f));
+    box.Object().AddBehaviour<RigidBody>();
+    auto& log = box.Object().AddBehaviour<ContactLog>();
+    scene.fixture.Step(40);
+    ASSERT_FALSE(log.contacts.empty());
+    EXPECT_EQ(log.contacts.front().object.Get(), &humanoid.head->Object());
+    EXPECT_EQ(log.contacts.front().collider.Get(), humanoid.head->Object().GetBehaviour<Engine::Collider>());
+    box.Object().Destroy();
+
+    humanoid.ragdoll->Disconnect();
+    humanoid.hips->AddImpulse({0, 0, 150});
+    ASSERT_GT(scene.StepUntilAtRest(6 * 60), 0);
+    expectBonesTold("lying", false);
+    humanoid.ragdoll->Connect();
+    scene.fixture.Step(3);
+    expectBonesTold("up again");
 }
 
 // Where the hips are put by hand before connecting: the character rises facing as they face.

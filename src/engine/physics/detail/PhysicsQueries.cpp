@@ -57,13 +57,21 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 } // namespace
 
 std::vector<ColliderRecord*> OverlapSphereRecords(btCollisionWorld& world, const glm::vec3& center,
-                                                  float radius) {
+                                                  float radius,
+                                                  const std::vector<const btCollisionObject*>& moved) {
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject query;
     query.setCollisionShape(&sphere);
     query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
     OverlapCallback callback(query);
     world.contactTest(&query, callback);
+    const btVector3 reach(radius, radius, radius);
+    for (const btCollisionObject* object : moved) {
+        btVector3 low, high;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
+        if (TestAabbAgainstAabb2(low, high, ToBullet(center) - reach, ToBullet(center) + reach))
+            world.contactPairTest(&query, const_cast<btCollisionObject*>(object), callback);
+    }
 
     std::vector<ColliderRecord*> found;
     for (const auto& [object, child] : callback.hits)
@@ -76,9 +84,21 @@ std::vector<ColliderRecord*> OverlapSphereRecords(btCollisionWorld& world, const
 }
 
 std::vector<RaycastHit> RaycastColliders(const btCollisionWorld& world, const glm::vec3& origin,
-                                         const glm::vec3& direction, float maxDistance) {
+                                         const glm::vec3& direction, float maxDistance,
+                                         const std::vector<const btCollisionObject*>& moved) {
     RayCallback callback;
-    world.rayTest(ToBullet(origin), ToBullet(origin + direction * maxDistance), callback);
+    const btVector3 from = ToBullet(origin), to = ToBullet(origin + direction * maxDistance);
+    world.rayTest(from, to, callback);
+    const btTransform fromPlace(btQuaternion::getIdentity(), from), toPlace(btQuaternion::getIdentity(), to);
+    for (const btCollisionObject* object : moved) {
+        btVector3 low, high, normal;
+        btScalar along = 1.0f;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
+        if (btRayAabb(from, to, low, high, along, normal))
+            btCollisionWorld::rayTestSingle(fromPlace, toPlace, const_cast<btCollisionObject*>(object),
+                                            object->getCollisionShape(), object->getWorldTransform(),
+                                            callback);
+    }
     std::vector<RaycastHit> result;
     for (const RayCallback::Hit& hit : callback.hits) {
         const ColliderRecord* record = ColliderOf(hit.object, hit.child);

@@ -18,6 +18,12 @@ ColliderRecord* ColliderOf(const btCollisionObject* object, int child) {
             return body->colliders[child];
         return body->colliders.front();
     }
+    case OwnerKind::Ragdoll: {
+        const auto* ragdoll = static_cast<const RagdollRecord*>(object->getUserPointer());
+        if (child < 0 || child >= int(ragdoll->bones.size()))
+            return nullptr;
+        return ragdoll->bones[child]->colliders.front();
+    }
     case OwnerKind::StaticCollider:
         return static_cast<ColliderRecord*>(object->getUserPointer());
     case OwnerKind::None:

@@ -4,6 +4,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Layer.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Ref.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -13,17 +14,23 @@
 
 class btCollisionObject;
 class btCollisionShape;
+class btCompoundShape;
 class btRigidBody;
 class btTypedConstraint;
 
 // The physics world's bookkeeping for each behaviour in it. Only the physics sources use these; the
 // library objects they own are defined where the library is included.
+namespace Engine {
+class Ragdoll;
+}
+
 namespace Engine::PhysicsDetail {
 
 struct BodyRecord;
+struct RagdollRecord;
 
 // Which kind of record a library collision object's user pointer leads to.
-enum class OwnerKind : int { None = 0, Body = 1, StaticCollider = 2 };
+enum class OwnerKind : int { None = 0, Body = 1, StaticCollider = 2, Ragdoll = 3 };
 
 struct Placement {
     glm::vec3 position{0.0f};
@@ -45,6 +52,8 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionShape> shape;
     // Only for a static collider (one without a body).
     std::unique_ptr<btCollisionObject> object;
+    // Moved since the broadphase last took its bounds (refreshed at the next step).
+    bool boundsLag = false;
     Placement last;
     // The node's move count when `last` was taken: while it stays, the node has not moved.
     uint64_t lastMoves = ~uint64_t{0};
@@ -78,6 +87,8 @@ struct BodyRecord {
     glm::vec3 unitInertia{0.1f};
     BodySettings applied;
     bool inWorld = false;
+    // Moved since the broadphase last took its bounds (refreshed at the next step).
+    bool boundsLag = false;
     Layer layer = Layer::Default;
     int depth = 0;
     // Colliders joined or left: the shape is rebuilt at the next flush.
@@ -87,6 +98,39 @@ struct BodyRecord {
     Placement last;
     // The node's move count when `last` was taken: while it stays, the node has not moved.
     uint64_t lastMoves = ~uint64_t{0};
+    // While its ragdoll stands, the bone is part `part` of the ragdoll's one body and its own body is
+    // out of the world; the own body still follows the node and keeps the motion the node gives it.
+    RagdollRecord* standing = nullptr;
+    int part = -1;
+    // The ragdoll whose one body the bone was last part of.
+    RagdollRecord* ragdoll = nullptr;
+    // The own body's motion was taken at a step after which the node stayed where it was: taking it
+    // again would give the same.
+    bool motionSettled = false;
+};
+
+// A standing ragdoll: its kinematic bones as the parts of one kinematic body, so that the world moves
+// and pairs one body for it rather than one per bone. The body stays at the origin and each part sits
+// where its bone's own body would.
+struct RagdollRecord {
+    // The behaviour, and where it was when the record was made (the record's key).
+    Ref<Ragdoll> ragdoll;
+    const Ragdoll* key = nullptr;
+    // In the order records were made.
+    uint32_t serial = 0;
+    // The parts in bone order; empty while the bones are in the world each on its own.
+    std::vector<BodyRecord*> bones;
+    std::unique_ptr<btCompoundShape> shape;
+    std::unique_ptr<btRigidBody> body;
+    // Some part moved since the body's bounds were last refreshed (at the next step).
+    bool moved = false;
+    // Whether the bones may stand as one is looked at again at the next step.
+    bool pending = false;
+    // The step up to which the bones stay apart, each a body of its own, because a fast (continuous)
+    // body touched them.
+    uint64_t fastNear = 0;
+    // Bones in the world whose `ragdoll` is this record.
+    int members = 0;
 };
 
 struct JointRecord {
@@ -99,6 +143,7 @@ struct JointRecord {
 };
 
 // The collider behind a library collision object (for a compound, its part `child`), or nullptr.
+// A standing ragdoll's part is named by its bone's collider.
 ColliderRecord* ColliderOf(const btCollisionObject* object, int child);
 // Whom a collider's contacts go to and name: its body's object, else its own.
 SceneObject& ObjectOf(const ColliderRecord& record);
