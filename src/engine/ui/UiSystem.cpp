@@ -25,7 +25,8 @@ void CollectActive(SceneObject& object, std::vector<SceneObject*>& objects) {
     objects.push_back(&object);
     for (size_t i = 0; i < object.Node().ChildCount(); ++i) {
         SceneObject& child = object.Node().ChildObject(i);
-        if (!child.GetBehaviour<Canvas>())
+        // Switched off, it adds nothing: its behaviours need no look (hidden panels are many).
+        if (child.ActiveSelf() && !child.GetBehaviour<Canvas>())
             CollectActive(child, objects);
     }
 }
