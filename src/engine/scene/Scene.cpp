@@ -81,14 +81,19 @@ Behaviour* Scene::FirstInSceneOrder(const std::vector<Behaviour*>& behaviours) c
     return first;
 }
 
+size_t Scene::PlaceAmongSiblings(const SceneObject& object) const {
+    const SceneNode* parent = object.Node().Parent();
+    const auto& siblings = parent ? parent->_children : _roots;
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const std::shared_ptr<SceneObject>& o) { return o.get() == &object; });
+    return static_cast<size_t>(it - siblings.begin());
+}
+
 std::vector<size_t> Scene::TreePath(const SceneObject& object) const {
     std::vector<size_t> path;
     for (const SceneObject* at = &object; at;) {
+        path.push_back(PlaceAmongSiblings(*at));
         const SceneNode* parent = at->Node().Parent();
-        const auto& siblings = parent ? parent->_children : _roots;
-        const auto it = std::find_if(siblings.begin(), siblings.end(),
-                                     [&](const std::shared_ptr<SceneObject>& o) { return o.get() == at; });
-        path.push_back(static_cast<size_t>(it - siblings.begin()));
         at = parent ? &parent->Object() : nullptr;
     }
     std::reverse(path.begin(), path.end());
@@ -96,7 +101,38 @@ std::vector<size_t> Scene::TreePath(const SceneObject& object) const {
 }
 
 bool Scene::ComesBefore(const SceneObject& a, const SceneObject& b) const {
-    // A node comes before its descendants, whose paths it begins.
+    // A node comes before its descendants, whose paths it begins. Otherwise the two paths part below
+    // the nearest common ancestor, and the places of the two nodes there decide; found by walking up,
+    // so that sorting by scene order allocates nothing.
+    auto depth = [](const SceneObject& object) {
+        size_t levels = 0;
+        for (const SceneNode* node = object.Node().Parent(); node; node = node->Parent())
+            ++levels;
+        return levels;
+    };
+    auto up = [](const SceneObject* object) {
+        const SceneNode* parent = object->Node().Parent();
+        return parent ? &parent->Object() : nullptr;
+    };
+    const SceneObject* x = &a;
+    const SceneObject* y = &b;
+    size_t depthX = depth(a);
+    size_t depthY = depth(b);
+    for (; depthX > depthY; --depthX)
+        x = up(x);
+    for (; depthY > depthX; --depthY)
+        y = up(y);
+    if (x == y)
+        return y != &b;
+    while (up(x) != up(y)) {
+        x = up(x);
+        y = up(y);
+    }
+    const size_t placeX = PlaceAmongSiblings(*x);
+    const size_t placeY = PlaceAmongSiblings(*y);
+    if (placeX != placeY)
+        return placeX < placeY;
+    // Neither is among its parent's children (not in the scene yet): the paths as a whole decide.
     return TreePath(a) < TreePath(b);
 }
 

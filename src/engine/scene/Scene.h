@@ -110,6 +110,8 @@ private:
     void Unfile(Behaviour& behaviour);
     // The positions among their siblings of the object and its ancestors, from the top level down.
     std::vector<size_t> TreePath(const SceneObject& object) const;
+    // Where the object stands among its parent's children (or the top level), their count if nowhere.
+    size_t PlaceAmongSiblings(const SceneObject& object) const;
     void RegisterBehaviour(Behaviour& behaviour);
     void RequestRemoval(SceneObject& object);
     void RequestRemoval(Behaviour& behaviour);

@@ -213,6 +213,23 @@ TEST_F(AnimationControllerTest, BlendMixesFromTheLastPose) {
     EXPECT_NEAR(Engine::Math::AngleBetween(arm->LocalRotation(), glm::quat(1, 0, 0, 0)), 0.0f, 0.01f);
 }
 
+TEST_F(AnimationControllerTest, FrameWithNoGameTimeKeepsThePoseAndPutsBackANodeMovedByCode) {
+    controller->SetTrigger("Attack");
+    Step(3);
+    const glm::quat posed = arm->LocalRotation();
+    arm->WorldMatrix();
+    const uint64_t moves = arm->MoveCount();
+    engine.Step(1, 0.0f);
+    EXPECT_EQ(arm->LocalRotation(), posed);
+    EXPECT_EQ(arm->MoveCount(), moves) << "the same pose leaves the node where it was";
+
+    arm->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    engine.Step(1, 0.0f);
+    EXPECT_EQ(arm->LocalRotation(), posed);
+    Step();
+    EXPECT_NE(arm->LocalRotation(), posed);
+}
+
 TEST(AnimationRelativeTrack, KeysOffsetTheRestingPlacement) {
     Testing::EngineFixture engine;
     engine.Folder().Write("assets/anim/walker.json", WalkerAnimator);

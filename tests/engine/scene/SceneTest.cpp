@@ -75,6 +75,32 @@ TEST(SceneSearch, WalksDepthFirstInOrderAndSkipsInactiveSubtrees) {
     EXPECT_EQ(b1->FindByPath("../Missing"), nullptr);
 }
 
+TEST(SceneSearch, ListsByTypeInTreeOrderWhateverTheOrderOfCreation) {
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    SceneObject& first = scene.CreateObject("First");
+    first.AddBehaviour<Marker>().id = 6;
+    SceneObject& root = scene.CreateObject("Root");
+    SceneObject& b = Child(scene, root, "B", 4);
+    SceneObject& a = Child(scene, root, "A", 1);
+    Child(scene, b, "B1", 5);
+    SceneObject& a1 = Child(scene, a, "A1", 2);
+    a1.AddBehaviour<Marker>().id = 3;
+    root.AddBehaviour<Marker>().id = 0;
+    // A goes before B, and First to the end of the top level.
+    b.Node().SetParent(nullptr);
+    b.Node().SetParent(&root.Node());
+    first.Node().SetParent(nullptr);
+
+    EXPECT_EQ(Ids(scene.FindByType<Marker>()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(scene.FindFirstByType<Marker>()->id, 0);
+    EXPECT_TRUE(scene.ComesBefore(root, a1));
+    EXPECT_FALSE(scene.ComesBefore(a1, root));
+    EXPECT_FALSE(scene.ComesBefore(a, a));
+    EXPECT_TRUE(scene.ComesBefore(a1, b));
+    EXPECT_FALSE(scene.ComesBefore(first, b));
+}
+
 TEST(SceneRemoval, TakesEffectAtTheEndOfTheFrameForTheWholeSubtree) {
     Testing::EngineFixture fixture;
     Engine::Scene& scene = fixture.Scene();
@@ -212,6 +238,31 @@ TEST(SceneNode, MovesReachDescendantsThatWereNotLookedAtSinceTheLastMove) {
     child.Node().SetLocalPosition({0.0f, 3.0f, 0.0f});
     root.Node().SetLocalPosition({4.0f, 0.0f, 0.0f});
     EXPECT_EQ(grandchild.Node().Position(), glm::vec3(4.0f, 3.0f, 1.0f));
+}
+
+TEST(SceneNode, SettingThePlacementItHasIsNoMove) {
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    SceneObject& root = scene.CreateObject("Root");
+    Engine::SceneNode& child = scene.CreateObject("Child", &root.Node()).Node();
+    const glm::quat turn = glm::angleAxis(0.5f, glm::vec3(0.0f, 1.0f, 0.0f));
+    child.SetLocalPosition({1.0f, 2.0f, 3.0f});
+    child.SetLocalRotation(turn);
+    child.WorldMatrix();
+    const uint64_t moves = child.MoveCount();
+    const uint64_t placements = scene.PlacementVersion();
+
+    child.SetLocalPosition({1.0f, 2.0f, 3.0f});
+    child.SetLocalRotation(turn);
+    child.SetLocalScale(child.LocalScale());
+    root.Node().SetLocalPosition(root.Node().LocalPosition());
+    EXPECT_EQ(child.MoveCount(), moves);
+    EXPECT_EQ(scene.PlacementVersion(), placements);
+
+    // Bit for bit: -0 is a change, as it may be to what is worked out from it.
+    root.Node().SetLocalPosition({-0.0f, 0.0f, 0.0f});
+    EXPECT_NE(child.MoveCount(), moves);
+    EXPECT_EQ(child.Position(), glm::vec3(1.0f, 2.0f, 3.0f));
 }
 
 TEST(SceneNode, ReparentingKeepsWorldPlacement) {

@@ -37,14 +37,23 @@ ContactTracker::Collect(btCollisionDispatcher& dispatcher,
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const int points = manifold->getNumContacts();
+        if (points == 0)
+            continue;
         const bool lookAhead = std::binary_search(predictive.begin(), predictive.end(), manifold);
         // The points of one manifold mostly name the same two colliders: a pair found touching
         // before is not looked up again for them.
         uint64_t known = 0;
-        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+        // A point's colliders depend only on its bodies' part indices, mostly the same for all points.
+        int index0 = -1, index1 = -1;
+        ColliderRecord* a = nullptr;
+        ColliderRecord* b = nullptr;
+        for (int j = 0; j < points; ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
-            ColliderRecord* a = ColliderOf(manifold->getBody0(), point.m_index0);
-            ColliderRecord* b = ColliderOf(manifold->getBody1(), point.m_index1);
+            if (j == 0 || point.m_index0 != index0)
+                a = ColliderOf(manifold->getBody0(), index0 = point.m_index0);
+            if (j == 0 || point.m_index1 != index1)
+                b = ColliderOf(manifold->getBody1(), index1 = point.m_index1);
             if (!a || !b || a == b)
                 continue;
             const uint64_t key = PairKey(a->serial, b->serial);
