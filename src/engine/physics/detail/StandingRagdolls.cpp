@@ -87,7 +87,10 @@ int StruckPart(btCollisionWorld& world, btCollisionObject& standing, const btVec
 } // namespace
 
 void BuildStandingBody(RagdollRecord& record) {
-    auto shape = std::make_unique<btCompoundShape>(true, int(record.bones.size()));
+    // No bounds tree over the parts: a walking bandit moves nearly every part every step, and keeping a
+    // tree of eleven leaves up to date cost more than passing over the eleven parts when something
+    // reaches the body's bounds.
+    auto shape = std::make_unique<btCompoundShape>(false, int(record.bones.size()));
     for (BodyRecord* bone : record.bones)
         shape->addChildShape(bone->body->getWorldTransform(), bone->colliders.front()->shape.get());
     // Set up as a bone's own kinematic body is, so that the pairs it makes behave as the bones' did.
