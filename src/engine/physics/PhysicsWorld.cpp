@@ -4,7 +4,7 @@
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ContactTracker.h"
-#include "engine/physics/detail/JointConstraints.h"
+#include "engine/physics/detail/JointUpkeep.h"
 #include "engine/physics/detail/PhysicsQueries.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/physics/detail/PhysicsShapes.h"
@@ -102,6 +102,10 @@ public:
     }
 };
 
+bool JoinedEarlier(const BodyRecord* a, const BodyRecord* b) {
+    return a->serial < b->serial;
+}
+
 uint32_t SerialOf(const btCollisionObject* object) {
     switch (static_cast<OwnerKind>(object->getUserIndex())) {
     case OwnerKind::Body:
@@ -169,8 +173,7 @@ struct PhysicsWorld::Impl {
         for (auto& ragdoll : ragdolls)
             if (!ragdoll->bones.empty())
                 world.removeRigidBody(ragdoll->body.get());
-        for (auto& joint : joints)
-            DestroyConstraint(*joint);
+        joints.Clear();
         for (auto& record : colliders) {
             if (record->object)
                 world.removeCollisionObject(record->object.get());
@@ -182,10 +185,6 @@ struct PhysicsWorld::Impl {
                 world.removeRigidBody(record->body.get());
             PhysicsAccess::Record(*record->rigidBody) = nullptr;
             PhysicsAccess::World(*record->rigidBody) = nullptr;
-        }
-        for (auto& record : joints) {
-            PhysicsAccess::Record(*record->joint) = nullptr;
-            PhysicsAccess::World(*record->joint) = nullptr;
         }
     }
 
@@ -319,6 +318,7 @@ struct PhysicsWorld::Impl {
         NoteLast(record, *record.node, node);
         record.shapeDirty = false;
         ++record.generation;
+        joints.BodyRebuilt(record);
         ApplySettings(record, true);
         NoteRagdollOf(record);
     }
@@ -385,6 +385,8 @@ struct PhysicsWorld::Impl {
         world.addRigidBody(&body, GroupOf(record.layer), MaskOf(record.layer));
         body.setGravity(settings.gravity && !settings.kinematic ? ToBullet(gravity) : btVector3(0, 0, 0));
         record.inWorld = true;
+        if (record.applied.kinematic != settings.kinematic)
+            joints.BodyKindChanged(record);
         record.applied = settings;
         if (becameKinematic)
             NoteRagdollOf(record);
@@ -609,50 +611,34 @@ struct PhysicsWorld::Impl {
         return lagging;
     }
 
-    void DestroyConstraint(JointRecord& record) {
-        if (!record.constraint)
-            return;
-        world.removeConstraint(record.constraint.get());
-        record.constraint.reset();
-        record.a = record.b = nullptr;
+    static int DepthOf(const SceneNode& node) {
+        int depth = 0;
+        for (const SceneNode* above = node.Parent(); above; above = above->Parent())
+            ++depth;
+        return depth;
     }
 
-    // Builds the joint's constraint once both of its bodies are in the world, and again whenever
-    // either of them was rebuilt.
-    void EnsureConstraint(JointRecord& record) {
-        Joint& joint = *record.joint;
-        RigidBody* own = joint.Object().GetBehaviour<RigidBody>();
-        BodyRecord* a = own ? PhysicsAccess::Record(*own) : nullptr;
-        RigidBody* other = joint.connectedBody.Get();
-        BodyRecord* b = other ? PhysicsAccess::Record(*other) : nullptr;
-        if (!a || !a->body || a == b || (other && (!b || !b->body))) {
-            DestroyConstraint(record);
-            return;
-        }
-        if (record.constraint && record.a == a && record.b == b && record.generationA == a->generation &&
-            (!b || record.generationB == b->generation))
-            return;
-        DestroyConstraint(record);
+    static bool Shallower(const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; }
 
-        record.constraint = MakeConstraint(joint, *a->body, b ? b->body.get() : nullptr);
-        record.a = a;
-        record.b = b;
-        record.generationA = a->generation;
-        record.generationB = b ? b->generation : -1;
-        world.addConstraint(record.constraint.get(), !joint.enableCollision);
-    }
-
+    // Parents are written before their children: bodies by depth in the tree, in the order they joined
+    // at the same depth.
     void RebuildWriteOrder() {
         writeOrder.clear();
         for (auto& record : bodies) {
-            int depth = 0;
-            for (const SceneNode* node = record->node->Parent(); node; node = node->Parent())
-                ++depth;
-            record->depth = depth;
+            record->depth = DepthOf(*record->node);
             writeOrder.push_back(record.get());
         }
-        std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                         [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+        std::stable_sort(writeOrder.begin(), writeOrder.end(), Shallower);
+    }
+
+    // Where the full sort would put bodies that joined since (no node changed parents, so no other
+    // body's depth changed): each after every body as deep or shallower, all of which joined earlier.
+    void InsertIntoWriteOrder(const std::vector<BodyRecord*>& joined) {
+        for (BodyRecord* record : joined) {
+            record->depth = DepthOf(*record->node);
+            writeOrder.insert(std::upper_bound(writeOrder.begin(), writeOrder.end(), record, Shallower),
+                              record);
+        }
     }
 
     // Builds what joined since the last flush; false when nothing had. Only the colliders whose owner
@@ -680,7 +666,7 @@ struct PhysicsWorld::Impl {
             if (owner != collider->owner) {
                 if (collider->owner) {
                     std::erase(collider->owner->colliders, collider);
-                    collider->owner->shapeDirty = true;
+                    NoteShapeDirty(*collider->owner);
                 }
                 RemoveStatic(*collider);
                 collider->owner = owner;
@@ -691,26 +677,39 @@ struct PhysicsWorld::Impl {
                                                      return x->serial < y->serial;
                                                  }),
                                 collider);
-                    owner->shapeDirty = true;
+                    NoteShapeDirty(*owner);
                 }
             }
             if (!owner && !collider->object)
                 BuildStatic(*collider);
         }
         unsettled.clear();
+        // In the order they joined, as a look at every body would meet them.
+        std::vector<BodyRecord*> due;
+        due.swap(dirtyShapes);
+        std::sort(due.begin(), due.end(), JoinedEarlier);
+        due.erase(std::unique(due.begin(), due.end()), due.end());
         bool built = false;
-        for (auto& body : bodies)
+        for (BodyRecord* body : due)
             if (body->shapeDirty || !body->body) {
                 BuildBody(*body);
                 built = true;
             }
-        if (reparented || bodiesJoined)
+        std::vector<BodyRecord*> joined;
+        joined.swap(joinedBodies);
+        if (reparented)
             RebuildWriteOrder();
+        else
+            InsertIntoWriteOrder(joined);
         if (reparented || bodiesJoined || bodiesLeft || jointsJoined || built)
-            for (auto& joint : joints)
-                EnsureConstraint(*joint);
+            joints.Settle();
         bodiesJoined = bodiesLeft = jointsJoined = false;
         return true;
+    }
+
+    void NoteShapeDirty(BodyRecord& record) {
+        record.shapeDirty = true;
+        dirtyShapes.push_back(&record);
     }
 
     // A body that joins may take over colliders already in the world below it.
@@ -789,15 +788,9 @@ struct PhysicsWorld::Impl {
         for (auto& collider : colliders)
             if (!collider->owner && collider->object && ColliderChanged(*collider, checkScale))
                 BuildStatic(*collider);
-        for (auto& joint : joints) {
-            if (rebuilt)
-                EnsureConstraint(*joint);
-            if (joint->constraint) {
-                const bool simulated =
-                    !joint->a->applied.kinematic || (joint->b && !joint->b->applied.kinematic);
-                joint->constraint->setEnabled(simulated);
-            }
-        }
+        if (rebuilt)
+            joints.Settle();
+        joints.ApplySwitches();
     }
 
     // Only nodes that moved since the library last took them are looked at.
@@ -895,8 +888,11 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
-    std::vector<std::unique_ptr<JointRecord>> joints;
+    JointUpkeep joints{world};
     std::vector<BodyRecord*> writeOrder;
+    // Bodies that joined since the last flush, and those whose shapes are to be built then.
+    std::vector<BodyRecord*> joinedBodies;
+    std::vector<BodyRecord*> dirtyShapes;
     // Standing ragdolls in the order they were first seen, found by their behaviour; those to look at
     // again before the next step.
     std::vector<std::unique_ptr<RagdollRecord>> ragdolls;
@@ -905,6 +901,7 @@ struct PhysicsWorld::Impl {
     uint64_t stepCount = 0;
     ContactTracker contacts;
     uint32_t nextSerial = 1;
+    uint32_t nextJointSerial = 1;
     bool structureDirty = false;
     // What changed since the last flush: colliders whose owner may be another one now, and whether
     // bodies or joints joined or left.
@@ -1013,6 +1010,8 @@ void PhysicsWorld::Add(RigidBody& body) {
     record->serial = _impl->nextSerial++;
     PhysicsAccess::Record(body) = record.get();
     PhysicsAccess::World(body) = this;
+    _impl->joinedBodies.push_back(record.get());
+    _impl->dirtyShapes.push_back(record.get());
     _impl->bodies.push_back(std::move(record));
     _impl->UnsettleBelow(body.Object());
     _impl->bodiesJoined = true;
@@ -1031,9 +1030,7 @@ void PhysicsWorld::Remove(RigidBody& body) {
         --ragdoll->members;
         _impl->NotePending(*ragdoll);
     }
-    for (auto& joint : _impl->joints)
-        if (joint->a == record || joint->b == record)
-            _impl->DestroyConstraint(*joint);
+    _impl->joints.BodyLeaving(*record);
     // Its colliders become static (or join a body above) at the next flush.
     for (ColliderRecord* collider : record->colliders) {
         collider->owner = nullptr;
@@ -1042,6 +1039,8 @@ void PhysicsWorld::Remove(RigidBody& body) {
     _impl->bodiesLeft = true;
     _impl->RemoveFromWorld(*record);
     std::erase(_impl->writeOrder, record);
+    std::erase(_impl->joinedBodies, record);
+    std::erase(_impl->dirtyShapes, record);
     std::erase_if(_impl->bodies,
                   [&](const std::unique_ptr<BodyRecord>& known) { return known.get() == record; });
     PhysicsAccess::Record(body) = nullptr;
@@ -1072,9 +1071,7 @@ void PhysicsWorld::Remove(Collider& collider) {
         std::erase(owner->colliders, record);
         record->owner = nullptr;
         _impl->BuildBody(*owner);
-        for (auto& joint : _impl->joints)
-            if (joint->a == owner || joint->b == owner)
-                _impl->EnsureConstraint(*joint);
+        _impl->joints.SettleBody(*owner);
     }
     std::erase(_impl->unsettled, record);
     std::erase_if(_impl->colliders,
@@ -1086,11 +1083,8 @@ void PhysicsWorld::Remove(Collider& collider) {
 void PhysicsWorld::Add(Joint& joint) {
     if (PhysicsAccess::Record(joint))
         return;
-    auto record = std::make_unique<JointRecord>();
-    record->joint = &joint;
-    PhysicsAccess::Record(joint) = record.get();
+    PhysicsAccess::Record(joint) = &_impl->joints.Add(joint, _impl->nextJointSerial++);
     PhysicsAccess::World(joint) = this;
-    _impl->joints.push_back(std::move(record));
     _impl->jointsJoined = true;
     _impl->structureDirty = true;
 }
@@ -1099,9 +1093,7 @@ void PhysicsWorld::Remove(Joint& joint) {
     JointRecord* record = PhysicsAccess::Record(joint);
     if (!record)
         return;
-    _impl->DestroyConstraint(*record);
-    std::erase_if(_impl->joints,
-                  [&](const std::unique_ptr<JointRecord>& known) { return known.get() == record; });
+    _impl->joints.Remove(*record);
     PhysicsAccess::Record(joint) = nullptr;
 }
 

@@ -27,6 +27,7 @@ class Ragdoll;
 namespace Engine::PhysicsDetail {
 
 struct BodyRecord;
+struct JointRecord;
 struct RagdollRecord;
 
 // Which kind of record a library collision object's user pointer leads to.
@@ -95,6 +96,8 @@ struct BodyRecord {
     bool shapeDirty = true;
     // Raised whenever the body's frame changes, so joints rebuild their frames.
     int generation = 0;
+    // The joints whose constraints hold this body.
+    std::vector<JointRecord*> joints;
     Placement last;
     // The node's move count when `last` was taken: while it stays, the node has not moved.
     uint64_t lastMoves = ~uint64_t{0};
@@ -135,6 +138,11 @@ struct RagdollRecord {
 
 struct JointRecord {
     Joint* joint = nullptr;
+    // In the order joints joined the world; where the record is kept.
+    uint32_t serial = 0;
+    size_t slot = 0;
+    // Waiting for its bodies (no constraint), to be looked at whenever bodies join or leave.
+    bool waiting = false;
     std::unique_ptr<btTypedConstraint> constraint;
     BodyRecord* a = nullptr;
     BodyRecord* b = nullptr;
