@@ -25,6 +25,11 @@ using namespace PhysicsDetail;
 namespace {
 
 constexpr float MinDynamicMass = 1e-4f;
+// A simulated body that stays below both speeds for two seconds falls asleep. The turning speed is
+// above the library's usual one because a lying ragdoll's arm, pressed between its body and the
+// ground, twitches at up to two radians a second and would keep the whole ragdoll awake for good.
+constexpr float SleepSpeed = 0.8f;
+constexpr float SleepTurnSpeed = 2.0f;
 
 Placement NodePlacement(const SceneNode& node) {
     return Placement{node.Position(), node.Rotation()};
@@ -237,6 +242,8 @@ struct PhysicsWorld::Impl {
         record.object = std::make_unique<btCollisionObject>();
         record.object->setCollisionShape(record.shape.get());
         record.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        // Static colliders count as asleep, so that a body asleep on one costs the narrowphase nothing.
+        record.object->forceActivationState(ISLAND_SLEEPING);
         record.object->setUserPointer(&record);
         record.object->setUserIndex(static_cast<int>(OwnerKind::StaticCollider));
         record.object->setWorldTransform(ToBullet(VolumePlacement(record)));
@@ -361,6 +368,7 @@ struct PhysicsWorld::Impl {
             body.setMassProps(mass, ToBullet(record.unitInertia * mass));
             body.forceActivationState(ACTIVE_TAG);
             body.setDeactivationTime(0.0f);
+            body.setSleepingThresholds(SleepSpeed, SleepTurnSpeed);
         }
         body.updateInertiaTensor();
         body.setDamping(DampingFactor(settings.drag), DampingFactor(settings.angularDrag));
