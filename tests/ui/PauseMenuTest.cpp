@@ -90,6 +90,9 @@ TEST(PauseMenu, StopsGameTimeAndResumeContinuesTheSameRun) {
         Prairie::SessionOptions replayed;
         replayed.level = level;
         replayed.inputFile = shiftedPresses.string();
+        // Stop as the recorded run stopped, so that what happens after it (a bonus running out) is
+        // not compared against nothing.
+        replayed.replayToEnd = true;
         double pausedAt = -1.0;
         bool openedByEscape = false;
         bool lyingDown = false;
