@@ -62,20 +62,28 @@ void EcsStartup::EngineBegin() {
         tutorial->Show(true);
 }
 
-void EcsStartup::SelectLevel() {
+std::shared_ptr<Engine::Template> EcsStartup::StoredLevel() const {
     if (!_gameConfig || _gameConfig->levels.empty())
-        return;
+        return nullptr;
     const int count = static_cast<int>(_gameConfig->levels.size());
-    int level = GameState::CurrentLevel(*GetServices().prefs);
+    // A clean start forgets the progress before the level is chosen.
+    int level = _cleanStart ? 0 : GameState::CurrentLevel(*GetServices().prefs);
     // An index left stored by a build with more levels plays the first level instead.
     if (level < 0 || level >= count)
         level = 0;
-    const std::shared_ptr<Engine::Template>& levelTemplate = _gameConfig->levels[static_cast<size_t>(level)];
+    return _gameConfig->levels[static_cast<size_t>(level)];
+}
+
+void EcsStartup::SelectLevel() {
+    const std::shared_ptr<Engine::Template> levelTemplate = StoredLevel();
     if (!levelTemplate)
         return;
     Engine::Result<Engine::SceneObject*> clone = levelTemplate->Instantiate(GetScene());
-    if (!clone)
+    if (!clone) {
+        // A level file is read when first played; a broken one leaves the game without a level.
+        Engine::Log::Error("the level cannot be played: " + clone.GetError().ToString());
         return;
+    }
     _levelData = clone.Value()->GetBehaviour<LevelData>();
     clone.Value()->AddBehaviour<HideBonuses>();
 }

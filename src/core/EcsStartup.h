@@ -11,8 +11,9 @@ class SystemPipeline;
 } // namespace Ecs
 
 namespace Engine {
+class Template;
 class TypeRegistry;
-}
+} // namespace Engine
 
 namespace Prairie {
 
@@ -61,6 +62,9 @@ public:
     GameState* State() const { return _gameState.get(); }
     LevelData* Level() const { return _levelData.Get(); }
     GameUI* Screens() const { return _gameUI.Get(); }
+
+    // The level a scene start plays: the one the saved progress names, or else the first.
+    std::shared_ptr<Engine::Template> StoredLevel() const;
 
     void EngineBegin() override;
     void EngineFrame() override;

@@ -16,6 +16,7 @@ struct GameConfig {
     std::vector<std::shared_ptr<Engine::Template>> EffectPrefabs;
     std::shared_ptr<Engine::Material> killedEnemyMaterial;
     int playerHealth = 5;
+    // Each read and checked when first played, so that starting a run builds one level rather than all.
     std::vector<std::shared_ptr<Engine::Template>> levels;
     float enemyMoveSpeed = 1.0f;
     float bonusTime = 5.0f;

@@ -48,7 +48,7 @@ void RegisterAuthoredData(Engine::TypeRegistry& types) {
         .Field("EffectPrefabs", &GameConfig::EffectPrefabs)
         .Field("killedEnemyMaterial", &GameConfig::killedEnemyMaterial)
         .Field("playerHealth", &GameConfig::playerHealth)
-        .Field("levels", &GameConfig::levels)
+        .FieldReadOnUse("levels", &GameConfig::levels)
         .Field("enemyMoveSpeed", &GameConfig::enemyMoveSpeed)
         .Field("bonusTime", &GameConfig::bonusTime)
         .Field("hitDecal", &GameConfig::hitDecal)

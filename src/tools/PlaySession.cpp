@@ -65,6 +65,8 @@ Engine::Status PlaySession::Begin() {
         _runtime.GetServices().prefs->DeleteAll();
     if (Engine::Status status = _runtime.LoadScene(0, _options.scene); !status)
         return status;
+    if (Engine::Status status = ReadStoredLevel(); !status)
+        return status;
     PlaceLevel();
     // Only the frames count, not the loading above.
     if (_options.profile && _runtime.GetServices().profile)
@@ -89,6 +91,14 @@ Engine::Status PlaySession::LoadLevel(Engine::Scene& trialScene) {
     _levelFile = file.Value();
     _level = level.Value();
     return {};
+}
+
+Engine::Status PlaySession::ReadStoredLevel() {
+    if (!_options.level.empty())
+        return {};
+    const EcsStartup* startup = _runtime.CurrentScene().FindBehaviour<EcsStartup>(true);
+    const std::shared_ptr<Engine::Template> level = startup ? startup->StoredLevel() : nullptr;
+    return level ? level->Read() : Engine::Status{};
 }
 
 bool PlaySession::ReloadLevel() {

@@ -81,6 +81,9 @@ private:
     Engine::Status ReadInputFile();
     // Loads the level file and checks a trial copy of it, made in `trialScene`.
     Engine::Status LoadLevel(Engine::Scene& trialScene);
+    // Without a level file the game plays the level its progress names, whose file is read on first
+    // use: it is read now, so that a broken one is reported before play as a broken level file is.
+    Engine::Status ReadStoredLevel();
     // Reads the level again; when it loads, the scene restarts with it at the end of the next frame.
     bool ReloadLevel();
     void PlaceLevel();

@@ -1,4 +1,5 @@
 #include "core/EcsStartup.h"
+#include "core/GameState.h"
 #include "core/GameTypes.h"
 #include "core/LevelData.h"
 #include "engine/app/Runtime.h"
@@ -82,6 +83,41 @@ TEST(HeadlessRun, ALevelOutsideTheAssetsValidatesAndPlaysToCompletion) {
     const Outcome run = PlayShipped(options, 1, 5 * MinuteOfFrames);
     EXPECT_EQ(run.summary.value("outcome", ""), "complete");
     EXPECT_EQ(run.summary.value("kills", 0), 3);
+}
+
+// Levels are read when first played: a broken level leaves a run of another alone, and is reported in
+// its own file, before play, when the saved progress makes it the one to play.
+TEST(HeadlessRun, ABrokenLevelIsReportedBeforePlayWhenItIsTheOneToPlay) {
+    Testing::TempDir folder;
+    const std::filesystem::path assets = folder.Path() / "assets";
+    std::filesystem::copy(PRAIRIE_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    const std::string broken = ShippedLevels().at(1);
+    folder.Write("assets/" + broken,
+                 R"({"name": "Broken", "behaviours": [{"type": "LevelData", "waypoints": 3}]})");
+    for (const int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        Engine::EngineSettings settings;
+        settings.assets = assets;
+        settings.prefsFile = folder.Path() / ("prefs" + std::to_string(stored) + ".json");
+        settings.headless = true;
+        Engine::Runtime runtime(settings);
+        Prairie::RegisterGameTypes(runtime.Types());
+        Prairie::GameState::SetCurrentLevel(*runtime.GetServices().prefs, stored);
+        Prairie::PlaySession session(runtime, {});
+        const Engine::Status begun = session.Begin();
+        if (stored == 1) {
+            ASSERT_FALSE(begun);
+            EXPECT_EQ(begun.GetError().file, broken);
+            EXPECT_EQ(begun.GetError().pointer, "/behaviours/0/waypoints");
+            continue;
+        }
+        ASSERT_TRUE(begun) << begun.GetError().ToString();
+        session.BeforeFrame();
+        runtime.Frame(1.0f / 60.0f);
+        const Prairie::EcsStartup* startup = runtime.CurrentScene().FindBehaviour<Prairie::EcsStartup>();
+        ASSERT_NE(startup, nullptr);
+        EXPECT_NE(startup->Level(), nullptr);
+    }
 }
 
 // The file is rewritten between frames: a broken save leaves the running level alone, a good one

@@ -94,6 +94,23 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadReferenced(std::type_index type
     return loaded;
 }
 
+Result<std::shared_ptr<Template>> AssetDatabase::LoadTemplateOnUse(const std::string& path,
+                                                                   const std::string& fromFile,
+                                                                   const std::string& fromPointer) {
+    Result<std::string> normal = NormalizeAssetPath(path);
+    if (!normal)
+        return Error{fromFile, fromPointer, normal.GetError().message};
+    const std::string& key = normal.Value();
+    if (!_loading.empty())
+        _uses[_loading.back()].insert(key);
+    if (auto cached = _cache.find({typeid(Template), key}); cached != _cache.end())
+        return std::static_pointer_cast<Template>(cached->second);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(_root / key, error))
+        return Error{fromFile, fromPointer, "cannot read '" + key + "': no such file"};
+    return std::make_shared<Template>(key, *this);
+}
+
 Result<NamedFile> AssetDatabase::FindNamed(const std::string& given) const {
     if (given.empty())
         return Error{"", "", "expected a file"};

@@ -15,6 +15,7 @@ namespace Engine {
 
 class Scene;
 class SceneObject;
+class Template;
 class TypeRegistry;
 struct TypeInfo;
 
@@ -65,6 +66,11 @@ public:
     // is reported there; faults inside the asset's own file are reported in that file.
     Result<std::shared_ptr<void>> LoadReferenced(std::type_index type, const std::string& path,
                                                  const std::string& fromFile, const std::string& fromPointer);
+    // A template that another file names at `fromPointer`, read on first use: a bad path or a missing
+    // file is reported now, faults inside the file when the template is first instantiated. A template
+    // loaded already is handed back as it is.
+    Result<std::shared_ptr<Template>> LoadTemplateOnUse(const std::string& path, const std::string& fromFile,
+                                                        const std::string& fromPointer);
 
     // Finds a file the author names: a path from the working folder or an absolute one, or else, as
     // before, a path in the assets folder.

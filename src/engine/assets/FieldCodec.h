@@ -126,6 +126,14 @@ template <class E> struct FieldCodec<std::vector<E>> {
     static Status Read(std::vector<E>& out, const nlohmann::json& value, LoadContext& context);
 };
 
+// A template path, or an array of them, whose files are found now and read when each template is first
+// instantiated: faults inside a file are reported then (TypeBuilder::FieldReadOnUse).
+struct TemplateOnUseCodec {
+    static Status Read(std::shared_ptr<Template>& out, const nlohmann::json& value, LoadContext& context);
+    static Status Read(std::vector<std::shared_ptr<Template>>& out, const nlohmann::json& value,
+                       LoadContext& context);
+};
+
 } // namespace Engine
 
 #include "engine/assets/detail/FieldCodecVector.h"

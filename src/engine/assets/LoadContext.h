@@ -10,6 +10,7 @@
 namespace Engine {
 
 class SceneObject;
+class Template;
 class TypeRegistry;
 
 // What a field reader may ask of the loader while one file is read.
@@ -28,6 +29,8 @@ public:
     virtual void DeferObjectRef(const std::string& path, std::function<Status(SceneObject*)> bind) = 0;
     // Loads an asset of the given type from a path relative to the assets folder (cached).
     virtual Result<std::shared_ptr<void>> LoadAsset(std::type_index type, const std::string& path) = 0;
+    // A template whose file is found now but read, and checked, when it is first instantiated.
+    virtual Result<std::shared_ptr<Template>> LoadTemplateOnUse(const std::string& path) = 0;
     // The registered types, for values that name a type or a method.
     virtual const TypeRegistry& Types() const = 0;
 

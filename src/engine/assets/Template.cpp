@@ -1,5 +1,7 @@
 #include "engine/assets/Template.h"
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/detail/ObjectBuilder.h"
 #include "engine/assets/detail/ObjectDesc.h"
 #include "engine/scene/Scene.h"
@@ -9,8 +11,20 @@ namespace Engine {
 Template::Template(std::string path, std::shared_ptr<const ObjectDesc> desc, AssetDatabase& assets)
     : _path(std::move(path)), _desc(std::move(desc)), _assets(&assets) {}
 
+Template::Template(std::string path, AssetDatabase& assets) : _path(std::move(path)), _assets(&assets) {}
+
 Template::Template(std::function<std::shared_ptr<SceneObject>(Scene&)> build, std::string name)
     : _path(std::move(name)), _build(std::move(build)) {}
+
+Status Template::Read() const {
+    if (_desc || _build || !_assets)
+        return {};
+    Result<std::shared_ptr<Template>> read = _assets->Load<Template>(_path);
+    if (!read)
+        return read.GetError();
+    _desc = read.Value()->_desc;
+    return {};
+}
 
 Result<SceneObject*> Template::Instantiate(Scene& scene, SceneNode* parent) const {
     std::shared_ptr<SceneObject> root;
@@ -23,12 +37,45 @@ Result<SceneObject*> Template::Instantiate(Scene& scene, SceneNode* parent) cons
     } else {
         if (!_assets)
             return Error{_path, "", "the template has no description"};
+        if (Status read = Read(); !read)
+            return read.GetError();
         Result<std::shared_ptr<SceneObject>> built = ObjectBuilder(scene, *_assets).BuildTemplate(*this);
         if (!built)
             return built.GetError();
         root = built.Value();
     }
     return &scene.Attach(root, parent);
+}
+
+Status TemplateOnUseCodec::Read(std::shared_ptr<Template>& out, const nlohmann::json& value,
+                                LoadContext& context) {
+    if (value.is_null()) {
+        out = nullptr;
+        return {};
+    }
+    if (!value.is_string())
+        return context.MakeError("expected an asset path or null");
+    Result<std::shared_ptr<Template>> found = context.LoadTemplateOnUse(value.get<std::string>());
+    if (!found)
+        return found.GetError();
+    out = found.Value();
+    return {};
+}
+
+Status TemplateOnUseCodec::Read(std::vector<std::shared_ptr<Template>>& out, const nlohmann::json& value,
+                                LoadContext& context) {
+    if (!value.is_array())
+        return context.MakeError("expected an array");
+    out.clear();
+    out.resize(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        context.PushPointer(std::to_string(i));
+        Status status = Read(out[i], value[i], context);
+        context.PopPointer();
+        if (!status)
+            return status;
+    }
+    return {};
 }
 
 } // namespace Engine

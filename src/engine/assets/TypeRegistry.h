@@ -62,6 +62,16 @@ public:
         return *this;
     }
 
+    // A template, or a list of them, read only when first instantiated: for a long list of which a run
+    // places one or two, such as a game's levels. A missing file is still reported at once.
+    template <class F> TypeBuilder& FieldReadOnUse(std::string name, F T::*member) {
+        _info.fields.push_back(
+            {std::move(name), [member](void* instance, const nlohmann::json& value, LoadContext& context) {
+                 return TemplateOnUseCodec::Read(static_cast<T*>(instance)->*member, value, context);
+             }});
+        return *this;
+    }
+
     TypeBuilder& Method(std::string name, void (T::*method)()) {
         _info.methods.push_back(
             {std::move(name), std::monostate{},

@@ -23,6 +23,7 @@ struct Settings {
     std::string title;
     std::shared_ptr<Settings> fallback;
     Ref<SceneObject> anchor;
+    std::vector<std::shared_ptr<Template>> stages;
 };
 
 // Records the calls a layout makes on it.
@@ -69,7 +70,8 @@ inline void RegisterTestTypes(TypeRegistry& types) {
         .Field("level", &Settings::level)
         .Field("title", &Settings::title)
         .Field("fallback", &Settings::fallback)
-        .Field("anchor", &Settings::anchor);
+        .Field("anchor", &Settings::anchor)
+        .FieldReadOnUse("stages", &Settings::stages);
     types.Behaviour<Marker>("Marker")
         .Field("label", &Marker::label)
         .Method("Hit", &Marker::Hit)

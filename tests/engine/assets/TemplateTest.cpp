@@ -97,6 +97,42 @@ TEST(Template, InstancesOverrideFieldsNestAndTakeExtraChildren) {
     EXPECT_EQ(plain.Value()->FindByPath("Body/Head")->GetBehaviour<Marker>()->label, "head");
 }
 
+// A list of templates read on use costs nothing for the ones never placed; a broken one is reported,
+// in its own file, each time it is placed, and a good one clones as any template does.
+TEST(Template, TemplatesReadOnUseAreCheckedWhenFirstPlaced) {
+    AssetFiles files;
+    files.Write("templates/enemy.json", EnemyTemplate);
+    files.Write("templates/broken.json", R"({"name": "B", "children": [{"name": "C", "behaviours": [
+        {"type": "Mover", "enabled": 1}]}]})");
+    files.Write("config/c.json",
+                R"({"type": "Settings", "stages": ["templates/enemy.json", "templates/broken.json", null]})");
+    Result<std::shared_ptr<Settings>> settings = files.assets.Load<Settings>("config/c.json");
+    ASSERT_TRUE(settings) << settings.GetError().ToString();
+    const std::vector<std::shared_ptr<Template>>& stages = settings.Value()->stages;
+    ASSERT_EQ(stages.size(), 3u);
+    EXPECT_EQ(stages[2], nullptr);
+    EXPECT_EQ(stages[1]->Path(), "templates/broken.json");
+    EXPECT_EQ(stages[1]->Desc(), nullptr) << "nothing is read before first use";
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Result<SceneObject*> broken = stages[1]->Instantiate(files.scene);
+        ASSERT_FALSE(broken);
+        EXPECT_EQ(broken.GetError().file, "templates/broken.json");
+        EXPECT_EQ(broken.GetError().pointer, "/children/0/behaviours/0/enabled");
+    }
+    Result<SceneObject*> enemy = stages[0]->Instantiate(files.scene);
+    ASSERT_TRUE(enemy) << enemy.GetError().ToString();
+    EXPECT_EQ(enemy.Value()->GetBehaviour<Mover>()->target.Get(), enemy.Value()->FindByPath("Body/Head"));
+    EXPECT_EQ(files.scene.Roots().size(), 1u);
+
+    // A template loaded already is handed out as it is.
+    files.assets.ClearCache();
+    Result<std::shared_ptr<Template>> loaded = files.assets.Load<Template>("templates/enemy.json");
+    Result<std::shared_ptr<Settings>> reread = files.assets.Load<Settings>("config/c.json");
+    ASSERT_TRUE(loaded && reread);
+    EXPECT_EQ(reread.Value()->stages[0], loaded.Value());
+}
+
 TEST(Template, CodeBuiltTemplatesAttachTheirBuildersObjects) {
     AssetFiles files;
     Template built([](Scene& scene) {

@@ -42,6 +42,10 @@ Result<std::shared_ptr<void>> FileLoadContext::LoadAsset(std::type_index type, c
     return _assets.LoadReferenced(type, path, _file, _pointer);
 }
 
+Result<std::shared_ptr<Template>> FileLoadContext::LoadTemplateOnUse(const std::string& path) {
+    return _assets.LoadTemplateOnUse(path, _file, _pointer);
+}
+
 const TypeRegistry& FileLoadContext::Types() const {
     return _assets.Types();
 }

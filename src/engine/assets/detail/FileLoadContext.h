@@ -24,6 +24,7 @@ public:
     void PopPointer() override;
     void DeferObjectRef(const std::string& path, std::function<Status(SceneObject*)> bind) override;
     Result<std::shared_ptr<void>> LoadAsset(std::type_index type, const std::string& path) override;
+    Result<std::shared_ptr<Template>> LoadTemplateOnUse(const std::string& path) override;
     const TypeRegistry& Types() const override;
 
     // Where the values read next sit: their JSON pointer, and the object whose behaviour holds them
