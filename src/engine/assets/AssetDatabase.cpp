@@ -58,15 +58,23 @@ Result<std::shared_ptr<void>> AssetDatabase::Load(std::type_index type, const st
     return LoadReferenced(type, path, path, "");
 }
 
-Result<std::shared_ptr<void>> AssetDatabase::LoadReferenced(std::type_index type, const std::string& path,
-                                                            const std::string& fromFile,
-                                                            const std::string& fromPointer) {
+Result<std::string> AssetDatabase::NoteReference(const std::string& path, const std::string& fromFile,
+                                                 const std::string& fromPointer) {
     Result<std::string> normal = NormalizeAssetPath(path);
     if (!normal)
         return Error{fromFile, fromPointer, normal.GetError().message};
-    const std::string& key = normal.Value();
     if (!_loading.empty())
-        _uses[_loading.back()].insert(key);
+        _uses[_loading.back()].insert(normal.Value());
+    return normal;
+}
+
+Result<std::shared_ptr<void>> AssetDatabase::LoadReferenced(std::type_index type, const std::string& path,
+                                                            const std::string& fromFile,
+                                                            const std::string& fromPointer) {
+    Result<std::string> normal = NoteReference(path, fromFile, fromPointer);
+    if (!normal)
+        return normal.GetError();
+    const std::string& key = normal.Value();
     if (auto cached = _cache.find({type, key}); cached != _cache.end())
         return cached->second;
 
@@ -97,12 +105,10 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadReferenced(std::type_index type
 Result<std::shared_ptr<Template>> AssetDatabase::LoadTemplateOnUse(const std::string& path,
                                                                    const std::string& fromFile,
                                                                    const std::string& fromPointer) {
-    Result<std::string> normal = NormalizeAssetPath(path);
+    Result<std::string> normal = NoteReference(path, fromFile, fromPointer);
     if (!normal)
-        return Error{fromFile, fromPointer, normal.GetError().message};
+        return normal.GetError();
     const std::string& key = normal.Value();
-    if (!_loading.empty())
-        _uses[_loading.back()].insert(key);
     if (auto cached = _cache.find({typeid(Template), key}); cached != _cache.end())
         return std::static_pointer_cast<Template>(cached->second);
     std::error_code error;

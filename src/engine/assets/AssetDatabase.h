@@ -102,6 +102,10 @@ public:
     void ClearCache();
 
 private:
+    // The asset path of a reference, noted as used by the file being loaded; a bad path is an error at
+    // the place that names it.
+    Result<std::string> NoteReference(const std::string& path, const std::string& fromFile,
+                                      const std::string& fromPointer);
     bool CanLoad(std::type_index type) const;
     Result<std::shared_ptr<void>> ReadAsset(std::type_index type, const std::string& path,
                                             const std::filesystem::path& file);

@@ -64,18 +64,9 @@ Status TemplateOnUseCodec::Read(std::shared_ptr<Template>& out, const nlohmann::
 
 Status TemplateOnUseCodec::Read(std::vector<std::shared_ptr<Template>>& out, const nlohmann::json& value,
                                 LoadContext& context) {
-    if (!value.is_array())
-        return context.MakeError("expected an array");
-    out.clear();
-    out.resize(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        context.PushPointer(std::to_string(i));
-        Status status = Read(out[i], value[i], context);
-        context.PopPointer();
-        if (!status)
-            return status;
-    }
-    return {};
+    return ReadArray(out, value, context,
+                     [](std::shared_ptr<Template>& element, const nlohmann::json& path,
+                        LoadContext& elementContext) { return Read(element, path, elementContext); });
 }
 
 } // namespace Engine
