@@ -37,8 +37,8 @@ class Entity {
 public:
     Entity() = default;
 
-    int32_t Index() const { return _index; }
-    uint16_t Generation() const { return _generation; }
+    int32_t Index() const { return static_cast<int32_t>(static_cast<uint32_t>(_key)); }
+    uint16_t Generation() const { return static_cast<uint16_t>(_key >> 32); }
     // The World this handle was made by, or nullptr once that World is shut down or destroyed.
     World* Owner() const { return _world.Get(); }
     WorldRef OwnerRef() const { return _world; }
@@ -53,16 +53,15 @@ private:
     friend class World;
     friend class Filter;
     Entity(WorldRef world, int32_t index, uint16_t generation)
-        : _world(world), _index(index), _generation(generation) {}
+        : _world(world), _key(static_cast<uint32_t>(index) | uint64_t{generation} << 32) {}
+    Entity(WorldRef world, uint64_t key) : _world(world), _key(key) {}
     // The index and generation as one word, which is how filters keep their members.
-    uint64_t Key() const { return static_cast<uint32_t>(_index) | uint64_t{_generation} << 32; }
+    uint64_t Key() const { return _key; }
 
     WorldRef _world;
-    int32_t _index = 0;
-    uint16_t _generation = 0;
-    // Fills the handle to two whole words, so it is copied as two words: a copy of 14 bytes was made of
-    // two overlapping 8-byte moves that stalled on reading back what had just been written.
-    uint16_t _unused = 0;
+    // The index in the low half and the generation above it: the handle is two whole words, copied and
+    // passed as two, and a filter's member is the second word as it stands.
+    uint64_t _key = 0;
 };
 
 } // namespace Ecs

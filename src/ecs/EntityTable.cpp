@@ -2,16 +2,20 @@
 
 namespace Ecs {
 
-// A free slot always has no components (Free and Clear leave it so); a new one starts in use.
+// A free slot always has no components (Free and Clear leave it so); a new one starts in use. The free
+// list keeps room for every index, so that freeing never grows it.
 int32_t EntityTable::AllocateNew() {
-    const auto index = static_cast<int32_t>(_slots.size());
-    _slots.emplace_back().alive = true;
+    const auto index = static_cast<int32_t>(_slots.Size());
+    Slot slot;
+    slot.alive = true;
+    _slots.PushBack(slot);
+    _freeIndices.Reserve(_slots.Size());
     return index;
 }
 
 void EntityTable::Clear() {
-    _slots.clear();
-    _freeIndices.clear();
+    _slots.Clear();
+    _freeIndices.Clear();
 }
 
 } // namespace Ecs

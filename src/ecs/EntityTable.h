@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ecs/Array.h"
+
 #include <cstdint>
-#include <limits>
-#include <vector>
 
 namespace Ecs {
 
@@ -12,40 +12,40 @@ class EntityTable {
 public:
     // Returns the index of a new entity with no components.
     int32_t Allocate() {
-        if (_freeIndices.empty())
+        if (_freeIndices.Empty())
             return AllocateNew();
-        const int32_t index = _freeIndices.back();
-        _freeIndices.pop_back();
-        _slots[static_cast<std::size_t>(index)].alive = true;
+        const int32_t index = _freeIndices.Back();
+        _freeIndices.PopBack();
+        _slots[static_cast<uint32_t>(index)].alive = true;
         return index;
     }
     // Frees the index and moves its generation on, so every handle made for it goes stale.
     void Free(int32_t index) {
-        Slot& slot = _slots[static_cast<std::size_t>(index)];
+        // The index has no components left (its count and type bits are already 0).
+        Slot& slot = _slots[static_cast<uint32_t>(index)];
         slot.alive = false;
-        slot.componentCount = 0;
-        slot.typeBits = 0;
         // Generation 0 is never used, so a default handle can never name a live entity.
-        slot.generation = slot.generation == std::numeric_limits<uint16_t>::max()
-                              ? 1
-                              : static_cast<uint16_t>(slot.generation + 1);
-        _freeIndices.push_back(index);
+        const auto next = static_cast<uint16_t>(slot.generation + 1);
+        slot.generation = next == 0 ? 1 : next;
+        // AllocateNew keeps room for every index.
+        _freeIndices.PushBackInRoom(index);
     }
     void Clear();
 
+    // Free moves the generation on, and no handle is made for a free index, so the generation alone tells
+    // a current handle from a stale one.
     bool IsCurrent(int32_t index, uint16_t generation) const {
-        return static_cast<uint32_t>(index) < _slots.size() &&
-               _slots[static_cast<std::size_t>(index)].alive &&
-               _slots[static_cast<std::size_t>(index)].generation == generation;
+        return static_cast<uint32_t>(index) < _slots.Size() &&
+               _slots[static_cast<uint32_t>(index)].generation == generation;
     }
-    bool IsInUse(int32_t index) const { return _slots[index].alive; }
-    uint16_t GenerationOf(int32_t index) const { return _slots[index].generation; }
-    int ComponentCount(int32_t index) const { return _slots[index].componentCount; }
+    bool IsInUse(int32_t index) const { return _slots[static_cast<uint32_t>(index)].alive; }
+    uint16_t GenerationOf(int32_t index) const { return _slots[static_cast<uint32_t>(index)].generation; }
+    int ComponentCount(int32_t index) const { return _slots[static_cast<uint32_t>(index)].componentCount; }
     // The bits (PoolBase::TypeBit) of the types the entity has, for the types that have one.
-    uint64_t TypeBitsOf(int32_t index) const { return _slots[static_cast<std::size_t>(index)].typeBits; }
+    uint64_t TypeBitsOf(int32_t index) const { return _slots[static_cast<uint32_t>(index)].typeBits; }
     // Returns the entity's type bits with the new one.
     uint64_t AddComponent(int32_t index, uint64_t typeBit) {
-        Slot& slot = _slots[static_cast<std::size_t>(index)];
+        Slot& slot = _slots[static_cast<uint32_t>(index)];
         ++slot.componentCount;
         slot.typeBits |= typeBit;
         return slot.typeBits;
@@ -56,12 +56,12 @@ public:
     };
     // Returns what the entity has left.
     Left RemoveComponent(int32_t index, uint64_t typeBit) {
-        Slot& slot = _slots[static_cast<std::size_t>(index)];
+        Slot& slot = _slots[static_cast<uint32_t>(index)];
         slot.typeBits &= ~typeBit;
         return {slot.typeBits, --slot.componentCount};
     }
     // Number of indices handed out so far, in use or free.
-    int32_t Size() const { return static_cast<int32_t>(_slots.size()); }
+    int32_t Size() const { return static_cast<int32_t>(_slots.Size()); }
 
 private:
     int32_t AllocateNew();
@@ -73,8 +73,8 @@ private:
         int componentCount = 0;
     };
 
-    std::vector<Slot> _slots;
-    std::vector<int32_t> _freeIndices;
+    Array<Slot> _slots;
+    Array<int32_t> _freeIndices;
 };
 
 } // namespace Ecs

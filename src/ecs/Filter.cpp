@@ -33,10 +33,6 @@ void Filter::HoldBack(Member member, bool joins) {
     _slotsKey = nullptr;
 }
 
-void Filter::GrowPositions(int32_t index) {
-    _positionOf.resize(static_cast<std::size_t>(index) + 1, -1);
-}
-
 // The outermost walk has ended: replay what it held back, in order.
 void Filter::ApplyPending() {
     for (const Change& change : _pending) {
@@ -52,8 +48,8 @@ void Filter::ApplyPending() {
 void Filter::Close() {
     _closed = true;
     _slotsKey = nullptr;
-    _entities.clear();
-    _positionOf.clear();
+    _entities.Clear();
+    _positionOf.Clear();
     _pending.clear();
 }
 
@@ -64,7 +60,7 @@ void Filter::ThrowClosed() const {
 void Filter::ThrowPosition(int position) const {
     CheckOpen();
     throw Error("Ecs::Filter: position " + std::to_string(position) + " asked for, but the filter holds " +
-                std::to_string(_entities.size()) + " entities");
+                std::to_string(_entities.Size()) + " entities");
 }
 
 void Filter::ThrowNotIncluded(std::string (*typeName)()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ecs/Array.h"
 #include "ecs/Entity.h"
 #include "ecs/EntityTable.h"
 #include "ecs/Pool.h"
@@ -28,11 +29,11 @@ public:
 
     int Count() const {
         CheckOpen();
-        return static_cast<int>(_entities.size());
+        return static_cast<int>(_entities.Size());
     }
     Entity EntityAt(int position) const {
         CheckPosition(position);
-        return EntityOf(_entities[static_cast<std::size_t>(position)]);
+        return EntityOf(_entities[static_cast<uint32_t>(position)]);
     }
     // The include component T of the entity at this position. Raises an error if the component was
     // removed (or the entity destroyed) during the walk in progress.
@@ -56,7 +57,7 @@ private:
     static Member MemberOf(Entity entity) { return entity.Key(); }
     static int32_t IndexOf(Member member) { return static_cast<int32_t>(static_cast<uint32_t>(member)); }
     static uint16_t GenerationOf(Member member) { return static_cast<uint16_t>(member >> 32); }
-    Entity EntityOf(Member member) const { return Entity(_world, IndexOf(member), GenerationOf(member)); }
+    Entity EntityOf(Member member) const { return Entity(_world, member); }
 
     struct Change {
         Member member;
@@ -92,39 +93,58 @@ private:
                 return false;
         return true;
     }
-    void Join(Entity entity) {
+    void Join(Entity entity) { Join(MemberOf(entity)); }
+    void Leave(Entity entity) { Leave(MemberOf(entity)); }
+    void Join(Member member) {
         if (_walkDepth > 0)
-            HoldBack(MemberOf(entity), true);
+            HoldBack(member, true);
         else
-            Insert(MemberOf(entity));
+            Insert(member);
     }
-    void Leave(Entity entity) {
+    void Leave(Member member) {
         if (_walkDepth > 0)
-            HoldBack(MemberOf(entity), false);
+            HoldBack(member, false);
         else
-            Erase(MemberOf(entity));
+            Erase(member);
+    }
+    // Join and Leave for a filter that no walk holds back and whose arrays have room: they return false,
+    // having changed nothing, when Join or Leave would have to hold the change back or grow an array.
+    bool TryJoin(Member member) {
+        const auto index = static_cast<uint32_t>(IndexOf(member));
+        if (_walkDepth > 0 || index >= _positionOf.Size() || !_entities.HasRoom())
+            return false;
+        // The member first: the position's store could be to the count, as far as the compiler knows.
+        const uint32_t position = _entities.Size();
+        _entities.PushBackInRoom(member);
+        _positionOf[index] = static_cast<int>(position);
+        return true;
+    }
+    bool TryLeave(Member member) {
+        if (_walkDepth > 0)
+            return false;
+        Erase(member);
+        return true;
     }
     bool MatchesTypeBits(uint64_t typeBits) const {
         return (typeBits & _includeBits) == _includeBits && (typeBits & _excludeBits) == 0;
     }
     void HoldBack(Member member, bool joins);
     void Insert(Member member) {
-        const int32_t index = IndexOf(member);
-        if (index >= static_cast<int32_t>(_positionOf.size()))
-            GrowPositions(index);
-        _positionOf[static_cast<std::size_t>(index)] = static_cast<int>(_entities.size());
-        _entities.push_back(member);
+        const auto index = static_cast<uint32_t>(IndexOf(member));
+        if (index >= _positionOf.Size())
+            _positionOf.GrowTo(index + 1, -1);
+        _positionOf[index] = static_cast<int>(_entities.Size());
+        _entities.PushBack(member);
     }
     // Moves the last entity into the leaving one's position, so the positions stay dense.
     void Erase(Member member) {
-        const int position = _positionOf[static_cast<std::size_t>(IndexOf(member))];
-        const Member last = _entities.back();
-        _entities[static_cast<std::size_t>(position)] = last;
-        _positionOf[static_cast<std::size_t>(IndexOf(last))] = position;
-        _entities.pop_back();
-        _positionOf[static_cast<std::size_t>(IndexOf(member))] = -1;
+        const int position = _positionOf[static_cast<uint32_t>(IndexOf(member))];
+        const Member last = _entities.Back();
+        _entities[static_cast<uint32_t>(position)] = last;
+        _positionOf[static_cast<uint32_t>(IndexOf(last))] = position;
+        _entities.PopBack();
+        _positionOf[static_cast<uint32_t>(IndexOf(member))] = -1;
     }
-    void GrowPositions(int32_t index);
     void BeginWalk() { ++_walkDepth; }
     void EndWalk() {
         --_walkDepth;
@@ -140,7 +160,7 @@ private:
     }
     // A closed filter is empty, so this also catches reads after Shutdown.
     void CheckPosition(int position) const {
-        if (static_cast<std::size_t>(position) >= _entities.size())
+        if (static_cast<uint32_t>(position) >= _entities.Size())
             ThrowPosition(position);
     }
     [[noreturn]] void ThrowClosed() const;
@@ -152,8 +172,8 @@ private:
     const EntityTable& _entityTable;
     std::vector<PoolBase*> _include;
     std::vector<PoolBase*> _exclude;
-    std::vector<Member> _entities;
-    std::vector<int> _positionOf; // entity index -> position, -1 when not in the filter
+    Array<Member> _entities;
+    Array<int> _positionOf;       // entity index -> position, -1 when not in the filter
     std::vector<Change> _pending; // membership changes held back by a walk, in the order they happened
     // With one include type and no exclusions the filter joins and leaves exactly as that pool adds and
     // removes, so its positions are the pool's slots: while nothing is held back, a walk reads the
@@ -210,11 +230,11 @@ template <class T, class Visit> void Filter::Each(Visit&& visit) {
 // Every check is inline and every failure a call that does not return, so a walk's loop holds no call
 // that could change the filter or its pools: the compiler may read their fields once for the whole walk.
 template <class T> T& Filter::ComponentAt(int position) const {
-    const auto at = static_cast<std::size_t>(position);
+    const auto at = static_cast<uint32_t>(position);
     // Read on every call, not only when the type matches, so the compiler may read it once per walk.
     T* const slots = static_cast<T*>(_include.front()->Dense());
     // The same test as the walk's own (position below Count()), which lets the compiler drop it there.
-    if (_slotsKey == &TypeKey<T>::key && position >= 0 && position < static_cast<int>(_entities.size()))
+    if (_slotsKey == &TypeKey<T>::key && position >= 0 && position < static_cast<int>(_entities.Size()))
         [[likely]]
         return slots[at];
     // A held-back change may mean that the entity at this position was destroyed or lost the component.

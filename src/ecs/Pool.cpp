@@ -2,13 +2,16 @@
 
 namespace Ecs {
 
-void PoolBase::GrowSlots(int32_t index) {
-    _slotOf.resize(static_cast<std::size_t>(index) + 1, -1);
+void PoolBase::GrowIndices(uint32_t capacity) {
+    auto grown = std::make_unique_for_overwrite<int32_t[]>(capacity);
+    std::copy_n(_indexAt.get(), _count, grown.get());
+    _indexAt = std::move(grown);
+    _capacity = capacity;
 }
 
 void PoolBase::ClearSlots() {
-    _slotOf.clear();
-    _indexAt.clear();
+    _slotOf.Clear();
+    _count = 0;
 }
 
 } // namespace Ecs

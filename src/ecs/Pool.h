@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ecs/Array.h"
 #include "ecs/TypeId.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,10 +34,14 @@ public:
     const std::string& TypeName() const { return _typeName; }
 
     bool Has(int32_t index) const {
-        return index < static_cast<int32_t>(_slotOf.size()) && _slotOf[index] >= 0;
+        return static_cast<uint32_t>(index) < _slotOf.Size() && _slotOf[static_cast<uint32_t>(index)] >= 0;
     }
-    int Count() const { return static_cast<int>(_indexAt.size()); }
-    int32_t IndexAt(int slot) const { return _indexAt[slot]; }
+    int Count() const { return static_cast<int>(_count); }
+    // Whether a component for this entity index can be added without growing any array.
+    bool HasRoomFor(int32_t index) const {
+        return !IsFull() && static_cast<uint32_t>(index) < _slotOf.Size();
+    }
+    int32_t IndexAt(int slot) const { return _indexAt[static_cast<uint32_t>(slot)]; }
     // The first of the Count() components, in slot order (null while there are none yet).
     void* Dense() const { return _dense; }
 
@@ -56,10 +64,18 @@ public:
     };
 
     // The filters whose lists name this type; only they are touched when the type is added or removed.
-    // Filters that read type bits are watches (once each, even when a list names the type twice); the
-    // others, over types past the first 64, ask the pools and are listed by include and exclude.
-    std::vector<Watch>& Watches() { return _watches; }
-    const std::vector<Watch>& Watches() const { return _watches; }
+    // Filters that read type bits are watches: those that include the type (and may also exclude it, so
+    // never match) and those that only exclude it. The others, over types past the first 64, ask the
+    // pools and are listed by include and exclude.
+    struct Watches {
+        const Watch* begin;
+        const Watch* end;
+    };
+    Watches Includers() const { return {_includers.data(), _includers.data() + _includers.size()}; }
+    Watches Excluders() const { return {_excluders.data(), _excluders.data() + _excluders.size()}; }
+    void AddWatch(const Watch& watch, bool includes) {
+        (includes ? _includers : _excluders).push_back(watch);
+    }
     const std::vector<Filter*>& IncludedBy() const { return _includedBy; }
     const std::vector<Filter*>& ExcludedBy() const { return _excludedBy; }
     bool HasAskingFilters() const { return _hasAskingFilters; }
@@ -69,34 +85,40 @@ public:
     }
 
 protected:
-    int SlotOf(int32_t index) const { return _slotOf[index]; }
-    // Claims the last slot for the entity index and returns it.
-    int AppendSlot(int32_t index) {
-        if (index >= static_cast<int32_t>(_slotOf.size()))
-            GrowSlots(index);
-        const int slot = Count();
-        _slotOf[static_cast<std::size_t>(index)] = slot;
-        _indexAt.push_back(index);
+    int SlotOf(int32_t index) const { return _slotOf[static_cast<uint32_t>(index)]; }
+    // Whether the dense arrays are full, so that the next slot needs Pool<T>::Grow first.
+    bool IsFull() const { return _count == _capacity; }
+    // Claims the last slot for the entity index and returns it; the caller has made room for it.
+    uint32_t AppendSlot(int32_t index) {
+        if (static_cast<uint32_t>(index) >= _slotOf.Size())
+            _slotOf.GrowTo(static_cast<uint32_t>(index) + 1, -1);
+        return AppendSlotInRoom(index);
+    }
+    uint32_t AppendSlotInRoom(int32_t index) {
+        const uint32_t slot = _count++;
+        _slotOf[static_cast<uint32_t>(index)] = static_cast<int>(slot);
+        _indexAt[slot] = index;
         return slot;
     }
     // Frees the entity's slot by moving the last one into it; returns {freed slot, old last slot}.
-    std::pair<int, int> ReleaseSlot(int32_t index) {
-        const int freed = _slotOf[static_cast<std::size_t>(index)];
-        const int last = Count() - 1;
-        const int32_t movedIndex = _indexAt[static_cast<std::size_t>(last)];
-        _indexAt[static_cast<std::size_t>(freed)] = movedIndex;
-        _slotOf[static_cast<std::size_t>(movedIndex)] = freed;
-        _indexAt.pop_back();
-        _slotOf[static_cast<std::size_t>(index)] = -1;
+    std::pair<uint32_t, uint32_t> ReleaseSlot(int32_t index) {
+        const auto freed = static_cast<uint32_t>(_slotOf[static_cast<uint32_t>(index)]);
+        const uint32_t last = --_count;
+        const int32_t movedIndex = _indexAt[last];
+        _indexAt[freed] = movedIndex;
+        _slotOf[static_cast<uint32_t>(movedIndex)] = static_cast<int>(freed);
+        _slotOf[static_cast<uint32_t>(index)] = -1;
         return {freed, last};
     }
-    // Frees the last slot, which is the entity's.
-    void ReleaseLastSlot(int32_t index) {
-        _indexAt.pop_back();
-        _slotOf[static_cast<std::size_t>(index)] = -1;
+    // Frees the last slot, which is the entity's; returns it.
+    uint32_t ReleaseLastSlot(int32_t index) {
+        _slotOf[static_cast<uint32_t>(index)] = -1;
+        return --_count;
     }
-    void GrowSlots(int32_t index);
+    // Room for `capacity` slots in the index array; Pool<T> grows its components alongside.
+    void GrowIndices(uint32_t capacity);
     void ClearSlots();
+    uint32_t Capacity() const { return _capacity; }
 
     void* _dense = nullptr;
 
@@ -105,9 +127,13 @@ private:
     uint64_t _typeBit;
     const void* _typeKey;
     std::string _typeName;
-    std::vector<int> _slotOf;      // entity index -> slot, -1 when the entity has no component
-    std::vector<int32_t> _indexAt; // slot -> entity index
-    std::vector<Watch> _watches;
+    Array<int> _slotOf;                  // entity index -> slot, -1 when the entity has no component
+    std::unique_ptr<int32_t[]> _indexAt; // slot -> entity index
+    // The slots in use and the room in both dense arrays (the components and _indexAt).
+    uint32_t _count = 0;
+    uint32_t _capacity = 0;
+    std::vector<Watch> _includers;
+    std::vector<Watch> _excluders;
     std::vector<Filter*> _includedBy; // filters that ask the pools
     std::vector<Filter*> _excludedBy;
     bool _hasAskingFilters = false;
@@ -116,44 +142,62 @@ private:
 template <class T> class Pool final : public PoolBase {
 public:
     Pool(int typeId, std::string typeName) : PoolBase(typeId, &Ecs::TypeKey<T>::key, std::move(typeName)) {}
-
-    T* Find(int32_t index) {
-        return Has(index) ? &_components[static_cast<std::size_t>(SlotOf(index))] : nullptr;
+    ~Pool() override {
+        std::destroy_n(Components(), Count());
+        std::allocator<T>().deallocate(Components(), Capacity());
     }
 
+    T* Find(int32_t index) { return Has(index) ? &Components()[SlotOf(index)] : nullptr; }
+
     // The component of an index that is known to have one.
-    T& Get(int32_t index) { return _components[static_cast<std::size_t>(SlotOf(index))]; }
+    T& Get(int32_t index) { return Components()[SlotOf(index)]; }
 
     // Adds a value-initialised component (every field zero, false or empty) for an index that has none.
     T& Add(int32_t index) {
-        T& component = _components.emplace_back();
-        _dense = _components.data();
+        if (IsFull()) [[unlikely]]
+            Grow();
+        T* component = ::new (Components() + Count()) T();
         AppendSlot(index);
-        return component;
+        return *component;
+    }
+
+    // Add for an index that HasRoomFor, with no call out of line.
+    T& AddInRoom(int32_t index) {
+        T* component = ::new (Components() + Count()) T();
+        AppendSlotInRoom(index);
+        return *component;
     }
 
     void* Address(int32_t index) override { return Find(index); }
 
     void Erase(int32_t index) override {
         const auto [freed, last] = ReleaseSlot(index);
+        T* const components = Components();
         if (freed != last)
-            _components[static_cast<std::size_t>(freed)] = std::move(_components.back());
-        _components.pop_back();
+            components[freed] = std::move(components[last]);
+        std::destroy_at(components + last);
     }
 
     // Destroys the component of this entity index, which must be the last one.
-    void EraseLast(int32_t index) {
-        ReleaseLastSlot(index);
-        _components.pop_back();
-    }
+    void EraseLast(int32_t index) { std::destroy_at(Components() + ReleaseLastSlot(index)); }
 
     void Clear() override {
-        _components.clear();
+        std::destroy_n(Components(), Count());
         ClearSlots();
     }
 
 private:
-    std::vector<T> _components;
+    T* Components() const { return static_cast<T*>(_dense); }
+    // Moves the components into room for twice as many.
+    [[gnu::noinline]] void Grow() {
+        const uint32_t capacity = std::max(Capacity() * 2, uint32_t{8});
+        T* const grown = std::allocator<T>().allocate(capacity);
+        std::uninitialized_move_n(Components(), Count(), grown);
+        std::destroy_n(Components(), Count());
+        std::allocator<T>().deallocate(Components(), Capacity());
+        _dense = grown;
+        GrowIndices(capacity);
+    }
 };
 
 } // namespace Ecs

@@ -1,12 +1,14 @@
 #include "ecs/TypeId.h"
 
-#include <atomic>
+namespace Ecs::Detail {
 
-namespace Ecs {
-
-int NextTypeId() {
+// A thread that loses the race to number a type takes the winner's number; the number it drew is
+// left unused.
+int GiveTypeId(std::atomic<int>& id) {
     static std::atomic<int> next{0};
-    return next++;
+    int given = -1;
+    const int drawn = next++;
+    return id.compare_exchange_strong(given, drawn) ? drawn : given;
 }
 
-} // namespace Ecs
+} // namespace Ecs::Detail

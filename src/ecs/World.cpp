@@ -24,10 +24,10 @@ World::~World() {
 void World::Destroy(Entity entity) {
     CheckLive(entity, "Destroy");
     // Each removal updates the filters of its type; the last one frees the index.
-    for (const std::unique_ptr<PoolBase>& pool : _pools) {
+    for (uint32_t typeId = 0; typeId < _pools.Size(); ++typeId) {
         if (_entities.ComponentCount(entity.Index()) == 0)
             break;
-        if (pool && pool->Has(entity.Index()))
+        if (PoolBase* pool = _pools[typeId]; pool != nullptr && pool->Has(entity.Index()))
             RemoveComponent(*pool, entity);
     }
     if (IsLive(entity))
@@ -64,9 +64,8 @@ void World::Shutdown() {
     CheckOpen("Shutdown");
     for (auto& [key, filter] : _filters)
         filter->Close();
-    for (const std::unique_ptr<PoolBase>& pool : _pools)
-        if (pool)
-            pool->Clear();
+    for (const std::unique_ptr<PoolBase>& pool : _ownedPools)
+        pool->Clear();
     _entities.Clear();
     _shutDown = true;
 }
@@ -83,15 +82,17 @@ Filter& World::FindOrMakeFilter(std::vector<int> include, std::vector<int> exclu
     std::vector<PoolBase*> includePools;
     std::vector<PoolBase*> excludePools;
     for (int typeId : include)
-        includePools.push_back(_pools[static_cast<std::size_t>(typeId)].get());
+        includePools.push_back(_pools[static_cast<uint32_t>(typeId)]);
     for (int typeId : exclude)
-        excludePools.push_back(_pools[static_cast<std::size_t>(typeId)].get());
+        excludePools.push_back(_pools[static_cast<uint32_t>(typeId)]);
     auto filter = std::unique_ptr<Filter>(new Filter(_ref, _entities, includePools, excludePools));
     if (filter->_byTypeBits) {
-        for (const std::vector<PoolBase*>* pools : {&includePools, &excludePools})
-            for (PoolBase* pool : *pools)
-                if (pool->Watches().empty() || pool->Watches().back().filter != filter.get())
-                    pool->Watches().push_back({filter->_includeBits, filter->_excludeBits, filter.get()});
+        const PoolBase::Watch watch{filter->_includeBits, filter->_excludeBits, filter.get()};
+        for (PoolBase* pool : includePools)
+            pool->AddWatch(watch, true);
+        for (PoolBase* pool : excludePools)
+            if ((filter->_includeBits & pool->TypeBit()) == 0)
+                pool->AddWatch(watch, false);
     } else {
         for (PoolBase* pool : includePools)
             pool->AddAskingFilter(filter.get(), true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ecs/Array.h"
 #include "ecs/Entity.h"
 #include "ecs/EntityTable.h"
 #include "ecs/Error.h"
@@ -31,12 +32,12 @@ public:
     }
     // The entity's T, added value-initialised first if it has none. The reference stays valid until
     // the next add or removal of a T.
-    template <class T> T& GetOrAdd(Entity entity);
+    template <class T> [[gnu::noinline]] T& GetOrAdd(Entity entity);
     template <class T> bool Has(Entity entity) const;
     // Removes the entity's T if it has one; an entity left with no component is destroyed.
-    template <class T> void Remove(Entity entity);
+    template <class T> [[gnu::noinline]] void Remove(Entity entity);
     // Removes T from every entity that has it, exactly as Remove would.
-    template <class T> void RemoveAll();
+    template <class T> [[gnu::noinline]] void RemoveAll();
     void Destroy(Entity entity);
     bool IsAlive(Entity entity) const;
 
@@ -56,10 +57,15 @@ private:
         std::vector<int> exclude;
         auto operator<=>(const FilterKey&) const = default;
     };
+    using Watch = PoolBase::Watch;
 
     template <class T> Pool<T>& PoolOf();
-    template <class T> [[gnu::noinline]] void MakePool(std::size_t typeId);
-    template <class T> PoolBase* FindPool() const;
+    template <class T> [[gnu::noinline]] void MakePool(int typeId);
+    // The pool of T, or null while there is none; one bounds test and one load.
+    template <class T> Pool<T>* FoundPool() const {
+        const auto typeId = static_cast<uint32_t>(TypeIdIfGiven<T>());
+        return typeId < _pools.Size() ? static_cast<Pool<T>*>(_pools[typeId]) : nullptr;
+    }
     Entity EntityOf(int32_t index) { return Entity(_ref, index, _entities.GenerationOf(index)); }
     bool IsLive(Entity entity) const {
         // Shutdown empties the entity table, so no handle is current after it.
@@ -73,20 +79,69 @@ private:
         if (!IsLive(entity))
             ThrowNotLive(entity, operation, typeName);
     }
-    template <class T> void CheckLive(Entity entity, std::string_view operation) const {
-        if (!IsLive(entity))
-            ThrowNotLive(entity, operation, TypeName<T>());
+    template <class T> void CheckLive(Entity entity, const char* operation) const {
+        if (!IsLive(entity)) [[unlikely]]
+            ThrowNotLiveWith<T>(entity, operation);
     }
     [[noreturn]] void ThrowShutDown(std::string_view operation) const;
     [[noreturn]] void ThrowNotLive(Entity entity, std::string_view operation,
                                    std::string_view typeName) const;
+    // Out of line, so that the checks' callers hold no code to build the type's name.
+    template <class T>
+    [[noreturn, gnu::noinline, gnu::cold]] void ThrowNotLiveWith(Entity entity, const char* operation) const {
+        ThrowNotLive(entity, operation, TypeName<T>());
+    }
 
+    // GetOrAdd's ways out of its short path: the first add of T (or a stale handle), and an add that
+    // grows the pool or tells filters that ask the pools.
+    template <class T> [[gnu::noinline]] T& GetOrAddToNewPool(Entity entity);
+    template <class T> [[gnu::noinline]] T& AddGrowing(Pool<T>& pool, Entity entity);
+    // Tells the rest of the watches, from the one the short path stopped at, and returns the component.
+    template <class T>
+    [[gnu::noinline]] static T& TellFromAndReturn(const PoolBase& pool, const Watch* stopped,
+                                                  uint64_t typeBits, Filter::Member member, T& component);
     // P is the pool's own type where the caller knows it, so that erasing is a direct call.
     template <class P> void OnAdded(P& pool, Entity entity);
     // Last: the entity's component is the pool's last, which is then dropped without reading its slot.
     template <bool Last = false, class P> void RemoveComponent(P& pool, Entity entity);
+    template <bool Last, class P> [[gnu::noinline]] void RemoveAsked(P& pool, Entity entity);
+    // Removes the component from the pool and the entity table, freeing an entity left with none.
+    template <bool Last, class P> EntityTable::Left ErasePart(P& pool, Entity entity);
     template <class P> void RemoveAllOf(P& pool);
-    static void Notify(const PoolBase& pool, uint64_t before, uint64_t after, Entity entity);
+    // Each watching filter that the entity's gaining (Added) or losing the pool's type takes it into or
+    // out of hears of it; typeBits are the entity's after the change. Includers can only be joined on an
+    // add and left on a removal, excluders the other way round.
+    template <bool Added> static void Notify(const PoolBase& pool, uint64_t typeBits, Filter::Member member) {
+        if (const Watch* stopped = NotifyAtOnce<Added>(pool, typeBits, member)) [[unlikely]]
+            NotifyFrom<Added>(pool, stopped, typeBits, member);
+    }
+    // Notify while every filter can take its change at once, with no call out of line; returns the
+    // watch it stopped at, or null when it told them all.
+    template <bool Added>
+    static const Watch* NotifyAtOnce(const PoolBase& pool, uint64_t typeBits, Filter::Member member) {
+        const uint64_t other = Added ? typeBits & ~pool.TypeBit() : typeBits | pool.TypeBit();
+        if (const Watch* stopped = TellAtOnce<Added>(pool.Includers(), Added ? typeBits : other, member))
+            return stopped;
+        return TellAtOnce<!Added>(pool.Excluders(), Added ? other : typeBits, member);
+    }
+    // Joins (or leaves) every watch's filter that matches these type bits.
+    template <bool Joins>
+    static const Watch* TellAtOnce(PoolBase::Watches watches, uint64_t typeBits, Filter::Member member) {
+        for (const Watch* watch = watches.begin; watch != watches.end; ++watch)
+            if (watch->Matches(typeBits) &&
+                !(Joins ? watch->filter->TryJoin(member) : watch->filter->TryLeave(member)))
+                return watch;
+        return nullptr;
+    }
+    template <bool Added>
+    [[gnu::noinline]] static void NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t typeBits,
+                                             Filter::Member member);
+    template <bool Joins>
+    static void TellFrom(const Watch* watch, const Watch* end, uint64_t typeBits, Filter::Member member) {
+        for (; watch != end; ++watch)
+            if (watch->Matches(typeBits))
+                Joins ? watch->filter->Join(member) : watch->filter->Leave(member);
+    }
     // The filters over types past the first 64 ask the pools: the includers before the component goes,
     // the excluders after.
     void OnAddedAsking(PoolBase& pool, Entity entity);
@@ -95,7 +150,8 @@ private:
     Filter& FindOrMakeFilter(std::vector<int> include, std::vector<int> exclude);
 
     EntityTable _entities;
-    std::vector<std::unique_ptr<PoolBase>> _pools; // by type id
+    std::vector<std::unique_ptr<PoolBase>> _ownedPools; // in the order they were made
+    Array<PoolBase*> _pools;                            // by type id, null for types with no pool here
     std::map<FilterKey, std::unique_ptr<Filter>> _filters;
     bool _shutDown = false;
     WorldRef _ref;
@@ -104,36 +160,36 @@ private:
 // Adding T can make the entity join filters that include T and leave filters that exclude it.
 template <class P> inline void World::OnAdded(P& pool, Entity entity) {
     const uint64_t typeBits = _entities.AddComponent(entity.Index(), pool.TypeBit());
-    Notify(pool, typeBits & ~pool.TypeBit(), typeBits, entity);
+    Notify<true>(pool, typeBits, entity.Key());
     if (pool.HasAskingFilters()) [[unlikely]]
         OnAddedAsking(pool, entity);
 }
 
+// Filters hear of the removal after the entity table is up to date: type bits are all a watch reads, and
+// no filter reads whether the index is in use.
 template <bool Last, class P> inline void World::RemoveComponent(P& pool, Entity entity) {
-    const bool asking = pool.HasAskingFilters();
-    if (asking) [[unlikely]]
-        LeaveAskingIncluders(pool, entity);
+    if (pool.HasAskingFilters()) [[unlikely]]
+        return RemoveAsked<Last>(pool, entity);
+    const EntityTable::Left left = ErasePart<Last>(pool, entity);
+    Notify<false>(pool, left.typeBits, entity.Key());
+}
+
+template <bool Last, class P> void World::RemoveAsked(P& pool, Entity entity) {
+    LeaveAskingIncluders(pool, entity);
+    const EntityTable::Left left = ErasePart<Last>(pool, entity);
+    JoinAskingExcluders(pool, entity);
+    Notify<false>(pool, left.typeBits, entity.Key());
+}
+
+template <bool Last, class P> inline EntityTable::Left World::ErasePart(P& pool, Entity entity) {
     if constexpr (Last)
         pool.EraseLast(entity.Index());
     else
         pool.Erase(entity.Index());
     const EntityTable::Left left = _entities.RemoveComponent(entity.Index(), pool.TypeBit());
-    Notify(pool, left.typeBits | pool.TypeBit(), left.typeBits, entity);
-    if (asking) [[unlikely]]
-        JoinAskingExcluders(pool, entity);
     if (left.componentCount == 0)
         _entities.Free(entity.Index());
-}
-
-// Each watching filter the change takes the entity into or out of hears of it. A watch names the type
-// that changed in one of its lists, so the entity never matches it both before and after.
-inline void World::Notify(const PoolBase& pool, uint64_t before, uint64_t after, Entity entity) {
-    for (const PoolBase::Watch& watch : pool.Watches()) {
-        if (watch.Matches(after))
-            watch.filter->Join(entity);
-        else if (watch.Matches(before))
-            watch.filter->Leave(entity);
-    }
+    return left;
 }
 
 // Takes the components from the back of the pool, so none has to be moved.
@@ -144,50 +200,84 @@ template <class P> void World::RemoveAllOf(P& pool) {
 }
 
 template <class T> inline Pool<T>& World::PoolOf() {
-    const auto typeId = static_cast<std::size_t>(TypeIdOf<T>());
-    if (typeId >= _pools.size() || !_pools[typeId]) [[unlikely]]
-        MakePool<T>(typeId);
-    return static_cast<Pool<T>&>(*_pools[typeId]);
+    Pool<T>* pool = FoundPool<T>();
+    if (pool == nullptr) [[unlikely]] {
+        MakePool<T>(TypeIdOf<T>());
+        pool = FoundPool<T>();
+    }
+    return *pool;
 }
 
-template <class T> void World::MakePool(std::size_t typeId) {
-    if (typeId >= _pools.size())
-        _pools.resize(typeId + 1);
-    _pools[typeId] = std::make_unique<Pool<T>>(static_cast<int>(typeId), TypeName<T>());
+template <class T> void World::MakePool(int typeId) {
+    const auto at = static_cast<uint32_t>(typeId);
+    _ownedPools.push_back(std::make_unique<Pool<T>>(typeId, TypeName<T>()));
+    _pools.GrowTo(at + 1, nullptr);
+    _pools[at] = _ownedPools.back().get();
 }
 
-template <class T> PoolBase* World::FindPool() const {
-    const auto typeId = static_cast<std::size_t>(TypeIdOf<T>());
-    return typeId < _pools.size() ? _pools[typeId].get() : nullptr;
-}
-
+// The short path holds no call that returns: every rare case leaves it for a function of its own.
 template <class T> T& World::GetOrAdd(Entity entity) {
+    Pool<T>* const pool = FoundPool<T>();
+    if (pool == nullptr || !IsLive(entity)) [[unlikely]]
+        return GetOrAddToNewPool<T>(entity);
+    if (pool->Has(entity.Index()))
+        return pool->Get(entity.Index());
+    if (!pool->HasRoomFor(entity.Index()) || pool->HasAskingFilters()) [[unlikely]]
+        return AddGrowing(*pool, entity);
+    T& component = pool->AddInRoom(entity.Index());
+    const uint64_t typeBits = _entities.AddComponent(entity.Index(), pool->TypeBit());
+    if (const Watch* stopped = NotifyAtOnce<true>(*pool, typeBits, entity.Key())) [[unlikely]]
+        return TellFromAndReturn(*pool, stopped, typeBits, entity.Key(), component);
+    return component;
+}
+
+template <class T> T& World::GetOrAddToNewPool(Entity entity) {
     CheckLive<T>(entity, "GetOrAdd");
-    Pool<T>& pool = PoolOf<T>();
-    if (T* existing = pool.Find(entity.Index()))
-        return *existing;
+    PoolOf<T>();
+    return GetOrAdd<T>(entity);
+}
+
+template <class T> T& World::AddGrowing(Pool<T>& pool, Entity entity) {
     T& component = pool.Add(entity.Index());
     OnAdded(pool, entity);
     return component;
 }
 
+template <class T>
+T& World::TellFromAndReturn(const PoolBase& pool, const Watch* stopped, uint64_t typeBits,
+                            Filter::Member member, T& component) {
+    NotifyFrom<true>(pool, stopped, typeBits, member);
+    return component;
+}
+
+template <bool Added>
+void World::NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t typeBits, Filter::Member member) {
+    const uint64_t other = Added ? typeBits & ~pool.TypeBit() : typeBits | pool.TypeBit();
+    const PoolBase::Watches excluders = pool.Excluders();
+    if (stopped < excluders.begin || stopped >= excluders.end) {
+        TellFrom<Added>(stopped, pool.Includers().end, Added ? typeBits : other, member);
+        stopped = excluders.begin;
+    }
+    TellFrom<!Added>(stopped, excluders.end, Added ? other : typeBits, member);
+}
+
 template <class T> bool World::Has(Entity entity) const {
     CheckLive<T>(entity, "Has");
-    const PoolBase* pool = FindPool<T>();
+    const PoolBase* pool = FoundPool<T>();
     return pool != nullptr && pool->Has(entity.Index());
 }
 
 template <class T> void World::Remove(Entity entity) {
     CheckLive<T>(entity, "Remove");
-    PoolBase* pool = FindPool<T>();
+    Pool<T>* const pool = FoundPool<T>();
     if (pool != nullptr && pool->Has(entity.Index()))
-        RemoveComponent(static_cast<Pool<T>&>(*pool), entity);
+        RemoveComponent(*pool, entity);
 }
 
 template <class T> void World::RemoveAll() {
     CheckOpen("RemoveAll");
-    if (PoolBase* pool = FindPool<T>())
-        RemoveAllOf(static_cast<Pool<T>&>(*pool));
+    if (Pool<T>* pool = FoundPool<T>())
+        RemoveAllOf(*pool);
 }
 
 template <class... Include, class... Excluded> Filter& World::FilterFor(Exclude<Excluded...>) {
