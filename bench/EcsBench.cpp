@@ -141,4 +141,14 @@ void PlayerAtPositionZero(benchmark::State& state) {
 }
 BENCHMARK(PlayerAtPositionZero);
 
+// How the bots find their filters every frame: the same FilterFor again.
+void RepeatedFilterFor(benchmark::State& state) {
+    Ecs::World world;
+    AddEnemies(world, 10);
+    world.FilterFor<Enemy, Shooting>(Ecs::Exclude<Ragdoll>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(&world.FilterFor<Enemy, Shooting>(Ecs::Exclude<Ragdoll>()));
+}
+BENCHMARK(RepeatedFilterFor);
+
 } // namespace

@@ -153,6 +153,7 @@ private:
     std::vector<std::unique_ptr<PoolBase>> _ownedPools; // in the order they were made
     Array<PoolBase*> _pools;                            // by type id, null for types with no pool here
     std::map<FilterKey, std::unique_ptr<Filter>> _filters;
+    Array<Filter*> _filtersByLists; // by ListsIdOf of FilterFor's lists as spelled, null where not asked yet
     bool _shutDown = false;
     WorldRef _ref;
 };
@@ -280,12 +281,19 @@ template <class T> void World::RemoveAll() {
         RemoveAllOf(*pool);
 }
 
+// A repeated call, as a system or bot makes every frame, is an array read.
 template <class... Include, class... Excluded> Filter& World::FilterFor(Exclude<Excluded...>) {
     static_assert(sizeof...(Include) > 0, "a filter needs at least one include type");
     CheckOpen("FilterFor");
+    const auto listsId = static_cast<uint32_t>(ListsIdOf<Exclude<Excluded...>, Include...>());
+    if (listsId < _filtersByLists.Size() && _filtersByLists[listsId] != nullptr)
+        return *_filtersByLists[listsId];
     (PoolOf<Include>(), ...);
     (PoolOf<Excluded>(), ...);
-    return FindOrMakeFilter({TypeIdOf<Include>()...}, {TypeIdOf<Excluded>()...});
+    Filter& filter = FindOrMakeFilter({TypeIdOf<Include>()...}, {TypeIdOf<Excluded>()...});
+    _filtersByLists.GrowTo(listsId + 1, nullptr);
+    _filtersByLists[listsId] = &filter;
+    return filter;
 }
 
 } // namespace Ecs
