@@ -9,6 +9,7 @@
 #include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/physics/detail/PhysicsShapes.h"
 #include "engine/physics/detail/StandingRagdolls.h"
+#include "engine/physics/detail/Waking.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -1045,6 +1046,8 @@ void PhysicsWorld::Remove(RigidBody& body) {
         _impl->unsettled.push_back(collider);
     }
     _impl->bodiesLeft = true;
+    if (record->inWorld)
+        WakeTouching(_impl->world, *record->body);
     _impl->RemoveFromWorld(*record);
     std::erase(_impl->writeOrder, record);
     std::erase(_impl->joinedBodies, record);
@@ -1073,6 +1076,10 @@ void PhysicsWorld::Remove(Collider& collider) {
     ColliderRecord* record = PhysicsAccess::Record(collider);
     if (!record)
         return;
+    if (record->object)
+        WakeTouching(_impl->world, *record->object);
+    else if (record->owner && record->owner->inWorld)
+        WakeTouching(_impl->world, *record->owner->body);
     _impl->RemoveStatic(*record);
     // The body's shape refers to this collider's shape, so the body is rebuilt before it goes.
     if (BodyRecord* owner = record->owner) {
