@@ -130,18 +130,15 @@ Status FieldCodec<PersistentCall>::Read(PersistentCall& out, const nlohmann::jso
         context.PopPointer();
         return wrongKind;
     }
-    const std::string path = target->get<std::string>();
-    const Error notFound = context.MakeError("no object at path '" + path + "'");
-    const Error noBehaviour =
-        context.MakeError("the object at '" + path + "' has no " + type->name + " behaviour");
-    context.DeferObjectRef(path, [&out, type, notFound, noBehaviour](SceneObject* object) -> Status {
-        if (!object)
-            return notFound;
-        if (!FirstBehaviourOf(*object, *type))
-            return noBehaviour;
-        out.target = object;
-        return {};
-    });
+    context.DeferObjectRef(target->get_ref<const std::string&>(),
+                           [&out, type](SceneObject* object, const std::string& path) -> std::string {
+                               if (!object)
+                                   return "no object at path '" + path + "'";
+                               if (!FirstBehaviourOf(*object, *type))
+                                   return "the object at '" + path + "' has no " + type->name + " behaviour";
+                               out.target = object;
+                               return {};
+                           });
     context.PopPointer();
     return {};
 }

@@ -82,25 +82,23 @@ template <class T> struct FieldCodec<Ref<T>> {
         }
         if (!value.is_string())
             return context.MakeError("expected an object path or null");
-        const std::string path = value.get<std::string>();
-        Error notFound = context.MakeError("no object at path '" + path + "'");
-        Error wrongType =
-            context.MakeError("the object at '" + path + "' has no behaviour of the expected type");
-        context.DeferObjectRef(path, [&out, notFound, wrongType](SceneObject* object) -> Status {
-            if (!object)
-                return notFound;
-            if constexpr (std::is_same_v<T, SceneObject>) {
-                out = object;
-            } else if constexpr (std::is_same_v<T, SceneNode>) {
-                out = &object->Node();
-            } else {
-                T* behaviour = object->GetBehaviour<T>();
-                if (!behaviour)
-                    return wrongType;
-                out = behaviour;
-            }
-            return {};
-        });
+        context.DeferObjectRef(value.get_ref<const std::string&>(),
+                               [&out](SceneObject* object, const std::string& path) -> std::string {
+                                   if (!object)
+                                       return "no object at path '" + path + "'";
+                                   if constexpr (std::is_same_v<T, SceneObject>) {
+                                       out = object;
+                                   } else if constexpr (std::is_same_v<T, SceneNode>) {
+                                       out = &object->Node();
+                                   } else {
+                                       T* behaviour = object->GetBehaviour<T>();
+                                       if (!behaviour)
+                                           return "the object at '" + path +
+                                                  "' has no behaviour of the expected type";
+                                       out = behaviour;
+                                   }
+                                   return {};
+                               });
         return {};
     }
 };

@@ -53,16 +53,21 @@ Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, const std
     }
 }
 
-std::string JoinPointer(const std::string& pointer, const std::string& key) {
-    std::string joined = pointer + "/";
+void AppendToPointer(std::string& pointer, const std::string& key) {
+    pointer += '/';
     for (const char c : key) {
         if (c == '~')
-            joined += "~0";
+            pointer += "~0";
         else if (c == '/')
-            joined += "~1";
+            pointer += "~1";
         else
-            joined += c;
+            pointer += c;
     }
+}
+
+std::string JoinPointer(const std::string& pointer, const std::string& key) {
+    std::string joined = pointer;
+    AppendToPointer(joined, key);
     return joined;
 }
 

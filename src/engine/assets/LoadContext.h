@@ -25,8 +25,10 @@ public:
     virtual void PushPointer(const std::string& /*segment*/) {}
     virtual void PopPointer() {}
     // Resolves an object path relative to the object being built once the whole file has been read,
-    // then hands the object found (nullptr when nothing is there) to `bind`.
-    virtual void DeferObjectRef(const std::string& path, std::function<Status(SceneObject*)> bind) = 0;
+    // then hands the object found (nullptr when nothing is there) and the path to `bind`. It returns
+    // what is wrong, or nothing when it bound the object; the error is placed where the path was read.
+    virtual void DeferObjectRef(const std::string& path,
+                                std::function<std::string(SceneObject*, const std::string& path)> bind) = 0;
     // Loads an asset of the given type from a path relative to the assets folder (cached).
     virtual Result<std::shared_ptr<void>> LoadAsset(std::type_index type, const std::string& path) = 0;
     // A template whose file is found now but read, and checked, when it is first instantiated.

@@ -3,11 +3,11 @@
 #include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/detail/UiKinds.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,43 +19,43 @@ namespace {
 // Every active object of the UI trees, back to front, in the order the renderer paints them: the
 // canvases by sortOrder (ties in scene order), each tree node first with children in order, a canvas
 // further down taking its own turn.
-void CollectActive(SceneObject& object, std::vector<SceneObject*>& objects) {
+void CollectActive(SceneObject& object, UiKinds& kinds, std::vector<SceneObject*>& objects) {
     if (!object.ActiveSelf())
         return;
     objects.push_back(&object);
     for (size_t i = 0; i < object.Node().ChildCount(); ++i) {
         SceneObject& child = object.Node().ChildObject(i);
         // Switched off, it adds nothing: its behaviours need no look (hidden panels are many).
-        if (child.ActiveSelf() && !child.GetBehaviour<Canvas>())
-            CollectActive(child, objects);
+        if (child.ActiveSelf() && !kinds.HasCanvas(child))
+            CollectActive(child, kinds, objects);
     }
 }
 
-std::vector<SceneObject*> UiObjects(const Scene& scene) {
+std::vector<SceneObject*> UiObjects(const Scene& scene, UiKinds& kinds) {
     const std::vector<Canvas*> canvases = CanvasesInDrawOrder(scene);
     std::vector<SceneObject*> objects;
     for (Canvas* canvas : canvases)
         if (std::find(objects.begin(), objects.end(), &canvas->Object()) == objects.end())
-            CollectActive(canvas->Object(), objects);
+            CollectActive(canvas->Object(), kinds, objects);
     return objects;
 }
 
-bool IsRaycastTarget(const SceneObject& object) {
+bool IsRaycastTarget(const SceneObject& object, UiKinds& kinds) {
     for (const auto& behaviour : object.Behaviours()) {
         if (behaviour->IsRemoved())
             continue;
-        if (const auto* graphic = dynamic_cast<const Graphic*>(behaviour.get());
-            graphic && graphic->raycastTarget)
+        const UiKind& kind = kinds.Of(*behaviour);
+        if (kind.graphic && static_cast<const Graphic*>(behaviour.get())->raycastTarget)
             return true;
-        if (dynamic_cast<const Button*>(behaviour.get()))
+        if (kind.button)
             return true;
     }
     return false;
 }
 
-bool HasHandler(const SceneObject& object) {
+bool HasHandler(const SceneObject& object, UiKinds& kinds) {
     for (const auto& behaviour : object.Behaviours())
-        if (!behaviour->IsRemoved() && dynamic_cast<const PointerHandler*>(behaviour.get()))
+        if (!behaviour->IsRemoved() && kinds.Of(*behaviour).handler)
             return true;
     return false;
 }
@@ -85,26 +85,26 @@ UiSystem::~UiSystem() {
 
 std::vector<Graphic*> UiSystem::DrawList() const {
     std::vector<Graphic*> graphics;
-    for (SceneObject* object : UiObjects(_host.CurrentScene()))
+    for (SceneObject* object : UiObjects(_host.CurrentScene(), _kinds))
         for (const auto& behaviour : object->Behaviours())
-            if (auto* graphic = dynamic_cast<Graphic*>(behaviour.get()); graphic && !behaviour->IsRemoved())
-                graphics.push_back(graphic);
+            if (!behaviour->IsRemoved() && _kinds.Of(*behaviour).graphic)
+                graphics.push_back(static_cast<Graphic*>(behaviour.get()));
     return graphics;
 }
 
 SceneObject* UiSystem::HitTest(glm::vec2 point) const {
-    const std::vector<SceneObject*> objects = UiObjects(_host.CurrentScene());
+    const std::vector<SceneObject*> objects = UiObjects(_host.CurrentScene(), _kinds);
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (IsRaycastTarget(**it) && Contains(ScreenRectOf(**it), point))
+        if (IsRaycastTarget(**it, _kinds) && Contains(ScreenRectOf(**it), point))
             return *it;
     return nullptr;
 }
 
-SceneObject* UiSystem::ControlOf(SceneObject* hit) {
+SceneObject* UiSystem::ControlOf(SceneObject* hit) const {
     for (SceneObject* object = hit; object;) {
-        if (HasHandler(*object))
+        if (HasHandler(*object, _kinds))
             return object;
-        if (object->GetBehaviour<Canvas>())
+        if (_kinds.HasCanvas(*object))
             return nullptr;
         SceneNode* parent = object->Node().Parent();
         object = parent ? &parent->Object() : nullptr;

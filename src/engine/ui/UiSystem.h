@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/detail/UiKinds.h"
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -40,7 +41,7 @@ public:
 
 private:
     // The object that takes events for a hit widget: the nearest one at or above it with a handler.
-    static SceneObject* ControlOf(SceneObject* hit);
+    SceneObject* ControlOf(SceneObject* hit) const;
     void Press(glm::vec2 point);
     void Release(glm::vec2 point);
 
@@ -48,6 +49,7 @@ private:
     Ref<SceneObject> _hovered;
     Ref<SceneObject> _pressed;
     bool _overUi = false;
+    mutable UiKinds _kinds;
 };
 
 } // namespace Engine

@@ -19,7 +19,7 @@ Error FileLoadContext::ErrorAt(const std::string& pointer, const std::string& me
 
 void FileLoadContext::PushPointer(const std::string& segment) {
     _pushed.push_back(_pointer.size());
-    _pointer = JoinPointer(_pointer, segment);
+    AppendToPointer(_pointer, segment);
 }
 
 void FileLoadContext::PopPointer() {
@@ -29,12 +29,13 @@ void FileLoadContext::PopPointer() {
     _pushed.pop_back();
 }
 
-void FileLoadContext::SetPointer(std::string pointer) {
-    _pointer = std::move(pointer);
+void FileLoadContext::SetPointer(const std::string& pointer) {
+    _pointer.assign(pointer);
     _pushed.clear();
 }
 
-void FileLoadContext::DeferObjectRef(const std::string& path, std::function<Status(SceneObject*)> bind) {
+void FileLoadContext::DeferObjectRef(const std::string& path,
+                                     std::function<std::string(SceneObject*, const std::string&)> bind) {
     _deferred.push_back({_holder, _tops, path, _pointer, std::move(bind)});
 }
 
@@ -58,8 +59,8 @@ Status FileLoadContext::ResolveDeferred() {
     std::vector<Deferred> waiting;
     waiting.swap(_deferred);
     for (const Deferred& reference : waiting)
-        if (Status bound = reference.bind(Resolve(reference)); !bound)
-            return bound;
+        if (std::string fault = reference.bind(Resolve(reference), reference.path); !fault.empty())
+            return Error{_file, reference.pointer, std::move(fault)};
     return {};
 }
 

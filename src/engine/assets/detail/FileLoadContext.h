@@ -22,14 +22,15 @@ public:
     Error ErrorAt(const std::string& pointer, const std::string& message) const;
     void PushPointer(const std::string& segment) override;
     void PopPointer() override;
-    void DeferObjectRef(const std::string& path, std::function<Status(SceneObject*)> bind) override;
+    void DeferObjectRef(const std::string& path,
+                        std::function<std::string(SceneObject*, const std::string&)> bind) override;
     Result<std::shared_ptr<void>> LoadAsset(std::type_index type, const std::string& path) override;
     Result<std::shared_ptr<Template>> LoadTemplateOnUse(const std::string& path) override;
     const TypeRegistry& Types() const override;
 
     // Where the values read next sit: their JSON pointer, and the object whose behaviour holds them
     // (the object relative paths start from).
-    void SetPointer(std::string pointer);
+    void SetPointer(const std::string& pointer);
     void SetHolder(SceneObject* holder) { _holder = holder; }
     // The top-level objects of a scene file, where "/Name/..." paths start. Without them such a path
     // starts at the top of the holder's own tree: a template clone's root while it is being built.
@@ -46,7 +47,7 @@ private:
         const std::vector<std::shared_ptr<SceneObject>>* tops = nullptr;
         std::string path;
         std::string pointer;
-        std::function<Status(SceneObject*)> bind;
+        std::function<std::string(SceneObject*, const std::string&)> bind;
     };
     static SceneObject* Resolve(const Deferred& reference);
 
