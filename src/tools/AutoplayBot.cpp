@@ -60,9 +60,12 @@ std::optional<glm::vec2> AutoplayBot::ChooseShot(Engine::Runtime& runtime, EcsSt
     Ecs::Filter& enemies = world->FilterFor<Enemy>();
     for (int i = 0; i < enemies.Count(); ++i) {
         const Enemy& enemy = enemies.ComponentAt<Enemy>(i);
+        // The fallen stay in the list; their heads are not looked for.
+        if (enemy.killed)
+            continue;
         const EnemyView* enemyView = enemy.view.Get();
         const std::optional<glm::vec3> head = enemyView ? HeadOf(*enemyView) : std::nullopt;
-        if (enemy.killed || !head)
+        if (!head)
             continue;
         const float distance = glm::distance(from, *head);
         if (distance > SightRange)

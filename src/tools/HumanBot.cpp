@@ -99,10 +99,12 @@ std::vector<HumanBot::Target> HumanBot::VisibleTargets(Engine::Runtime& runtime,
     std::vector<glm::vec3> bandits;
     for (int i = 0; i < enemies.Count(); ++i) {
         const Enemy& enemy = enemies.ComponentAt<Enemy>(i);
+        // A fallen bandit turns grey: a person sees it is done with.
+        if (enemy.killed)
+            continue;
         const EnemyView* view = enemy.view.Get();
         const std::optional<glm::vec3> head = view ? HeadOf(*view) : std::nullopt;
-        // A fallen bandit turns grey: a person sees it is done with.
-        if (enemy.killed || !head || glm::distance(eyes.muzzle, *head) > SightRange)
+        if (!head || glm::distance(eyes.muzzle, *head) > SightRange)
             continue;
         // Behind low cover the hat still shows over the top; the cover is then shot away.
         if (!Sees(eyes, *head, OwnedByEnemy, view) && !Clear(eyes, *head + glm::vec3(0.0f, HatHeight, 0.0f)))

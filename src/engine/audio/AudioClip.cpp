@@ -74,16 +74,19 @@ Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file
                           static_cast<Uint8>(channels), spec.freq) < 0)
         return Error{path, "", std::string("cannot convert the WAV's sample format: ") + SDL_GetError()};
 
-    // SDL converts in place in a buffer large enough for the widest intermediate step.
-    std::vector<Uint8> bytes(static_cast<size_t>(wav.length) *
-                             static_cast<size_t>(std::max(convert.len_mult, 1)));
-    std::memcpy(bytes.data(), wav.data, wav.length);
+    // SDL converts in place in a buffer large enough for the widest intermediate step; samples that are
+    // already 16-bit in the channels kept are taken from the decoded buffer as they are.
+    std::vector<Uint8> bytes;
+    const Uint8* converted = wav.data;
     size_t convertedLength = wav.length;
     if (convert.needed) {
+        bytes.resize(static_cast<size_t>(wav.length) * static_cast<size_t>(std::max(convert.len_mult, 1)));
+        std::memcpy(bytes.data(), wav.data, wav.length);
         convert.buf = bytes.data();
         convert.len = static_cast<int>(wav.length);
         if (SDL_ConvertAudio(&convert) < 0)
             return Error{path, "", std::string("cannot convert the WAV's samples: ") + SDL_GetError()};
+        converted = bytes.data();
         convertedLength = static_cast<size_t>(convert.len_cvt);
     }
 
@@ -92,7 +95,7 @@ Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file
     // Fewer bytes than one frame of the channels named (eight channels, four bytes) is no sound.
     if (samples.empty())
         return Error{path, "", "the WAV file holds no samples (less than one frame)"};
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+    std::memcpy(samples.data(), converted, samples.size() * sizeof(int16_t));
     auto clip = std::make_shared<AudioClip>(std::move(samples), channels, spec.freq);
     clip->SetName(path);
     return clip;
