@@ -4,6 +4,7 @@
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/DueList.h"
 #include "engine/physics/detail/JointUpkeep.h"
 #include "engine/physics/detail/PhysicsQueries.h"
 #include "engine/physics/detail/PhysicsRecords.h"
@@ -108,7 +109,7 @@ public:
     }
 };
 
-bool JoinedEarlier(const BodyRecord* a, const BodyRecord* b) {
+template <class Record> bool MadeEarlier(const Record* a, const Record* b) {
     return a->serial < b->serial;
 }
 
@@ -235,10 +236,16 @@ struct PhysicsWorld::Impl {
             return;
         world.removeCollisionObject(record.object.get());
         record.object.reset();
+        statics.erase(std::lower_bound(statics.begin(), statics.end(), &record, MadeEarlier<ColliderRecord>));
     }
 
     void BuildStatic(ColliderRecord& record) {
-        RemoveStatic(record);
+        if (record.object)
+            world.removeCollisionObject(record.object.get());
+        else
+            statics.insert(
+                std::upper_bound(statics.begin(), statics.end(), &record, MadeEarlier<ColliderRecord>),
+                &record);
         BuildColliderShape(record);
         record.object = std::make_unique<btCollisionObject>();
         record.object->setCollisionShape(record.shape.get());
@@ -470,6 +477,7 @@ struct PhysicsWorld::Impl {
             }
             bone.part = int(i);
             bone.motionSettled = false;
+            NoteMotionDue(bone);
             // As the library marks a kinematic body at every step: in no island.
             bone.body->setIslandTag(-1);
             bone.body->setCompanionId(-2);
@@ -524,6 +532,7 @@ struct PhysicsWorld::Impl {
             if (record->ragdoll || record->members > 0 || record->pending)
                 return false;
             ragdollOf.erase(record->key);
+            movedRagdolls.Forget(record.get());
             return true;
         });
     }
@@ -571,15 +580,26 @@ struct PhysicsWorld::Impl {
     void TakeStandingMotion(float dt) {
         if (btFuzzyZero(dt))
             return;
-        for (auto& ragdoll : ragdolls)
-            for (BodyRecord* bone : ragdoll->bones) {
-                if (bone->motionSettled)
-                    continue;
+        // Each bone's own motion: the order they are taken in makes no difference.
+        std::erase_if(motionDue, [&](BodyRecord* bone) {
+            if (bone->standing && !bone->motionSettled) {
                 btRigidBody& body = *bone->body;
                 const bool still = body.getInterpolationWorldTransform() == body.getWorldTransform();
                 body.saveKinematicState(dt);
                 bone->motionSettled = still;
             }
+            const bool done = !bone->standing || bone->motionSettled;
+            bone->motionListed = !done;
+            return done;
+        });
+    }
+
+    // A standing bone whose own motion is to be taken at the next steps until it stays still.
+    void NoteMotionDue(BodyRecord& bone) {
+        if (bone.motionListed)
+            return;
+        bone.motionListed = true;
+        motionDue.push_back(&bone);
     }
 
     // Bounds in the broadphase are refreshed only at steps, all at once in a fixed order, however often
@@ -587,34 +607,32 @@ struct PhysicsWorld::Impl {
     // have held without the queries made between steps, and the run plays the same with them as
     // without. Queries meanwhile look at the objects whose bounds lag directly.
     void RefreshBounds() {
-        for (auto& record : bodies)
-            if (record->boundsLag) {
-                record->boundsLag = false;
-                if (record->inWorld)
-                    world.updateSingleAabb(record->body.get());
-            }
-        for (auto& record : colliders)
-            if (record->boundsLag) {
-                record->boundsLag = false;
-                if (record->object)
-                    world.updateSingleAabb(record->object.get());
-            }
-        for (auto& record : ragdolls)
+        for (BodyRecord* record : laggingBodies.Take()) {
+            record->boundsLag = false;
+            if (record->inWorld)
+                world.updateSingleAabb(record->body.get());
+        }
+        for (ColliderRecord* record : laggingColliders.Take()) {
+            record->boundsLag = false;
+            if (record->object)
+                world.updateSingleAabb(record->object.get());
+        }
+        for (RagdollRecord* record : movedRagdolls.Take())
             if (record->moved && !record->bones.empty()) {
                 RefreshStandingBounds(*record);
                 world.updateSingleAabb(record->body.get());
             }
     }
 
-    std::vector<const btCollisionObject*> LaggingObjects() const {
+    std::vector<const btCollisionObject*> LaggingObjects() {
         std::vector<const btCollisionObject*> lagging;
-        for (const auto& record : bodies)
-            if (record->boundsLag && record->inWorld)
+        for (const BodyRecord* record : laggingBodies.Sorted())
+            if (record->inWorld)
                 lagging.push_back(record->body.get());
-        for (const auto& record : colliders)
-            if (record->boundsLag && record->object)
+        for (const ColliderRecord* record : laggingColliders.Sorted())
+            if (record->object)
                 lagging.push_back(record->object.get());
-        for (const auto& record : ragdolls)
+        for (const RagdollRecord* record : movedRagdolls.Sorted())
             if (record->moved && !record->bones.empty())
                 lagging.push_back(record->body.get());
         return lagging;
@@ -696,7 +714,7 @@ struct PhysicsWorld::Impl {
         // In the order they joined, as a look at every body would meet them.
         std::vector<BodyRecord*> due;
         due.swap(dirtyShapes);
-        std::sort(due.begin(), due.end(), JoinedEarlier);
+        std::sort(due.begin(), due.end(), MadeEarlier<BodyRecord>);
         due.erase(std::unique(due.begin(), due.end()), due.end());
         bool built = false;
         for (BodyRecord* body : due)
@@ -750,9 +768,11 @@ struct PhysicsWorld::Impl {
             SyncPlacements();
             // The parts' bounds, for the queries to pass over standing bodies they do not reach (the
             // broadphase takes them at the next step).
-            for (auto& record : ragdolls)
-                if (record->moved && !record->bones.empty())
+            for (RagdollRecord* record : movedRagdolls.Sorted())
+                if (record->partsStale && !record->bones.empty()) {
                     record->shape->recalculateLocalAabb();
+                    record->partsStale = false;
+                }
             NoteSynced();
         }
     }
@@ -794,8 +814,8 @@ struct PhysicsWorld::Impl {
                 ApplySettings(*record, false);
             }
         }
-        for (auto& collider : colliders)
-            if (!collider->owner && collider->object && ColliderChanged(*collider, checkScale))
+        for (ColliderRecord* collider : statics)
+            if (ColliderChanged(*collider, checkScale))
                 BuildStatic(*collider);
         if (rebuilt)
             joints.Settle();
@@ -814,15 +834,15 @@ struct PhysicsWorld::Impl {
             else
                 NoteLast(*record, node, placement);
         }
-        for (auto& collider : colliders) {
-            if (collider->owner || !collider->object)
-                continue;
+        for (ColliderRecord* collider : statics) {
             const SceneNode& node = *collider->node;
             if (!MovedSinceLast(*collider, node))
                 continue;
             const Placement placement = NodePlacement(node);
             if (placement != collider->last) {
                 collider->object->setWorldTransform(ToBullet(VolumePlacement(*collider)));
+                if (!collider->boundsLag)
+                    laggingColliders.Add(collider);
                 collider->boundsLag = true;
             }
             NoteLast(*collider, node, placement);
@@ -844,10 +864,16 @@ struct PhysicsWorld::Impl {
             body.setAngularVelocity(btVector3(0, 0, 0));
         }
         if (record.inWorld) {
+            if (!record.boundsLag)
+                laggingBodies.Add(&record);
             record.boundsLag = true;
         } else if (RagdollRecord* standing = record.standing) {
             standing->shape->updateChildTransform(record.part, transform, false);
+            if (!standing->moved)
+                movedRagdolls.Add(standing);
             standing->moved = true;
+            standing->partsStale = true;
+            NoteMotionDue(record);
         }
         record.motionSettled = false;
         NoteLast(record, *record.node, node);
@@ -899,6 +925,14 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     JointUpkeep joints{world};
     std::vector<BodyRecord*> writeOrder;
+    // Static colliders in the order they joined.
+    std::vector<ColliderRecord*> statics;
+    // Moved since the broadphase last took their bounds.
+    DueList<BodyRecord> laggingBodies;
+    DueList<ColliderRecord> laggingColliders;
+    DueList<RagdollRecord> movedRagdolls;
+    // Standing bones whose own motion is to be taken at the next step.
+    std::vector<BodyRecord*> motionDue;
     // Bodies that joined since the last flush, and those whose shapes are to be built then.
     std::vector<BodyRecord*> joinedBodies;
     std::vector<BodyRecord*> dirtyShapes;
@@ -1052,6 +1086,8 @@ void PhysicsWorld::Remove(RigidBody& body) {
     std::erase(_impl->writeOrder, record);
     std::erase(_impl->joinedBodies, record);
     std::erase(_impl->dirtyShapes, record);
+    std::erase(_impl->motionDue, record);
+    _impl->laggingBodies.Forget(record);
     std::erase_if(_impl->bodies,
                   [&](const std::unique_ptr<BodyRecord>& known) { return known.get() == record; });
     PhysicsAccess::Record(body) = nullptr;
@@ -1089,6 +1125,7 @@ void PhysicsWorld::Remove(Collider& collider) {
         _impl->joints.SettleBody(*owner);
     }
     std::erase(_impl->unsettled, record);
+    _impl->laggingColliders.Forget(record);
     std::erase_if(_impl->colliders,
                   [&](const std::unique_ptr<ColliderRecord>& known) { return known.get() == record; });
     PhysicsAccess::Record(collider) = nullptr;

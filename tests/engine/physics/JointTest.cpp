@@ -71,6 +71,45 @@ TEST(Joints, HingeTurnsWithinItsLimitsAndTheRightWayRound) {
     }
 }
 
+// A joint whose connected body is not in the world waits for it while other bodies come and go, holds
+// from the pose in which the body joins, and lets go when the body leaves.
+TEST(Joints, WaitForTheConnectedBodyAndLetGoWhenItLeaves) {
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    Engine::SceneObject& anchor = scene.CreateObject("Anchor");
+    anchor.Node().SetPosition({0, 2, 0});
+    auto& anchorBody = anchor.AddBehaviour<RigidBody>();
+    anchorBody.isKinematic = true;
+    anchor.AddBehaviour<Engine::SphereCollider>().radius = 0.05f;
+    anchor.SetActive(false);
+    RigidBody& bar = HangBar(scene, JointType::ConeTwist, 0.0f, 0.0f, 30.0f);
+    bar.Object().GetBehaviour<Engine::Joint>()->connectedBody = &anchorBody;
+    auto fellFromPivot = [&] { return glm::distance(bar.Node().Position(), glm::vec3(0, 2, 0)) > 0.5f; };
+
+    // Unrelated bodies joining and leaving leave the joint waiting.
+    Engine::SceneObject& ball = scene.CreateObject("Ball");
+    ball.Node().SetPosition({5, 0, 0});
+    ball.AddBehaviour<RigidBody>().useGravity = false;
+    ball.AddBehaviour<Engine::SphereCollider>();
+    fixture.Step(10);
+    ball.SetActive(false);
+    fixture.Step(20);
+    EXPECT_TRUE(fellFromPivot()) << "no joint while the connected body is away";
+
+    bar.Node().SetPosition({0, 2, 0});
+    bar.SetVelocity({0, 0, 0});
+    anchor.SetActive(true);
+    for (int i = 0; i < 60; ++i) {
+        fixture.Step();
+        ASSERT_NEAR(glm::distance(bar.Node().Position(), glm::vec3(0, 2, 0)), 0.0f, 0.02f)
+            << "held from the pose the body joined in, step " << i;
+    }
+
+    anchor.SetActive(false);
+    fixture.Step(30);
+    EXPECT_TRUE(fellFromPivot()) << "let go when the connected body left";
+}
+
 TEST(Joints, ConeTwistHoldsTheSwingInsideItsCone) {
     Testing::EngineFixture fixture;
     RigidBody& bar = HangBar(fixture.Scene(), JointType::ConeTwist, 0, 0, 30.0f);

@@ -110,6 +110,8 @@ struct BodyRecord {
     // The own body's motion was taken at a step after which the node stayed where it was: taking it
     // again would give the same.
     bool motionSettled = false;
+    // In the list of bones whose motion is taken at the next step.
+    bool motionListed = false;
 };
 
 // A standing ragdoll: its kinematic bones as the parts of one kinematic body, so that the world moves
@@ -125,8 +127,10 @@ struct RagdollRecord {
     std::vector<BodyRecord*> bones;
     std::unique_ptr<btCompoundShape> shape;
     std::unique_ptr<btRigidBody> body;
-    // Some part moved since the body's bounds were last refreshed (at the next step).
+    // Some part moved since the body's bounds were last refreshed (at the next step); since the parts'
+    // bounds were last worked out.
     bool moved = false;
+    bool partsStale = false;
     // Whether the bones may stand as one is looked at again at the next step.
     bool pending = false;
     // The step up to which the bones stay apart, each a body of its own, because a fast (continuous)

@@ -105,10 +105,14 @@ void BuildStandingBody(RagdollRecord& record) {
     record.shape = std::move(shape);
     record.body = std::move(body);
     record.moved = false;
+    record.partsStale = false;
 }
 
 void RefreshStandingBounds(RagdollRecord& record) {
-    record.shape->recalculateLocalAabb();
+    // Worked out again only if a part moved since a query last had them worked out: the same bounds.
+    if (record.partsStale)
+        record.shape->recalculateLocalAabb();
+    record.partsStale = false;
     record.moved = false;
 }
 
