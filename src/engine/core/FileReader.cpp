@@ -26,7 +26,8 @@ std::string Reason(const std::filesystem::path& file, const Platform::FileRead& 
             return "cannot be read: " + std::system_category().message(read.error);
         }
     }();
-    return "'" + file.string() + "' " + what;
+    // Appended rather than added to a literal, which the optimiser misreads as an overlapping copy.
+    return std::string("'").append(file.string()).append("' ").append(what);
 }
 
 } // namespace

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    // Appended rather than added to a literal, which the optimiser misreads as an overlapping copy.
+    return std::string("'").append(path.string()).append("'");
 }
 
 std::string SystemError(const std::string& what, int error) {

@@ -21,7 +21,8 @@ using Json = nlohmann::json;
 namespace {
 
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    // Appended rather than added to a literal, which the optimiser misreads as an overlapping copy.
+    return std::string("'").append(path.string()).append("'");
 }
 
 // Fills `values` from the file's text; returns why the text is damaged, or nothing when it is sound.
