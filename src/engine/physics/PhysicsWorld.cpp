@@ -82,6 +82,14 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // The predictive manifolds of a step are handed back at the start of the next; those of the last
+    // step are handed back here, or they would outlive the world.
+    ~SteppedWorld() override {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            getDispatcher()->releaseManifold(m_predictiveManifolds[i]);
+        m_predictiveManifolds.clear();
+    }
+
     void SortManifolds();
 
     std::vector<const btPersistentManifold*> PredictiveManifolds() const {
@@ -157,6 +165,15 @@ void SteppedWorld::SortManifolds() {
         manifolds[i] = keyed[size_t(i)].manifold;
         manifolds[i]->m_index1a = i;
     }
+}
+
+// The library's default pools hold 4096 manifolds and pair algorithms, all touched at start-up; a
+// level keeps far fewer, and past the pool the library takes memory from the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
 }
 
 } // namespace
@@ -912,7 +929,7 @@ struct PhysicsWorld::Impl {
             }
     }
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
