@@ -87,23 +87,6 @@ struct TraceRecorder::Observed {
     // Which of the watched panels were shown after the previous frame.
     std::array<bool, 4> panels{};
 
-    // The World's filters the recorder reads, each asked for on first use (as the World would be
-    // asked every frame otherwise) and kept: asking builds the filter's key each time.
-    Ecs::Filter* enemyFilter = nullptr;
-    Ecs::Filter* playerFilter = nullptr;
-    Ecs::Filter* inputFilter = nullptr;
-    Ecs::Filter* hitFilter = nullptr;
-    Ecs::Filter* markerFilter = nullptr;
-    Ecs::Filter* damageFilter = nullptr;
-    Ecs::Filter* rescueFilter = nullptr;
-    Ecs::Filter* bonusFilter = nullptr;
-
-    template <class... Include> Ecs::Filter& Kept(Ecs::Filter*& slot) {
-        if (!slot)
-            slot = &world->FilterFor<Include...>();
-        return *slot;
-    }
-
     EnemyState& Before(Ecs::Entity entity) {
         const size_t index = static_cast<size_t>(entity.Index());
         if (index >= enemies.size())
@@ -178,12 +161,12 @@ void TraceRecorder::Observe(int position) {
 void TraceRecorder::BeforeRun() {
     Observed& o = *_observed;
     Ecs::World& world = *o.world;
-    Ecs::Filter& enemies = o.Kept<Enemy>(o.enemyFilter);
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
     for (int i = 0; i < enemies.Count(); ++i) {
         const Ecs::Entity entity = enemies.EntityAt(i);
         o.Before(entity) = {world.Has<Ragdoll>(entity), enemies.ComponentAt<Enemy>(i).killed};
     }
-    Ecs::Filter& players = o.Kept<Player>(o.playerFilter);
+    Ecs::Filter& players = world.FilterFor<Player>();
     if (players.Count() > 0) {
         const Player& player = players.ComponentAt<Player>(0);
         o.health = player.health;
@@ -201,10 +184,10 @@ void TraceRecorder::BeforeRun() {
 void TraceRecorder::AfterSystems() {
     Observed& o = *_observed;
     Ecs::World& world = *o.world;
-    Ecs::Filter& players = o.Kept<Player>(o.playerFilter);
+    Ecs::Filter& players = world.FilterFor<Player>();
     const Player* player = players.Count() > 0 ? &players.ComponentAt<Player>(0) : nullptr;
 
-    Ecs::Filter& inputs = o.Kept<InputEvent>(o.inputFilter);
+    Ecs::Filter& inputs = world.FilterFor<InputEvent>();
     if (inputs.Count() > 0 && player) {
         int bullets = 0;
         if (const PlayerView* view = player->view.Get())
@@ -217,7 +200,7 @@ void TraceRecorder::AfterSystems() {
 
     // Which enemies bullets struck this frame, and where.
     std::map<int32_t, bool> struckHead;
-    Ecs::Filter& hits = o.Kept<BulletHitEvent>(o.hitFilter);
+    Ecs::Filter& hits = world.FilterFor<BulletHitEvent>();
     for (int i = 0; i < hits.Count(); ++i) {
         const BulletHitEvent& hit = hits.ComponentAt<BulletHitEvent>(i);
         const Engine::SceneObject* struck = hit.Collider.object.Get();
@@ -231,7 +214,7 @@ void TraceRecorder::AfterSystems() {
     }
 
     bool explosion = false;
-    Ecs::Filter& markers = o.Kept<VfxMarker>(o.markerFilter);
+    Ecs::Filter& markers = world.FilterFor<VfxMarker>();
     for (int i = 0; i < markers.Count(); ++i) {
         const VfxMarker& marker = markers.ComponentAt<VfxMarker>(i);
         if (marker.type == EffectType::Explosion) {
@@ -240,7 +223,7 @@ void TraceRecorder::AfterSystems() {
         }
     }
 
-    Ecs::Filter& enemies = o.Kept<Enemy>(o.enemyFilter);
+    Ecs::Filter& enemies = world.FilterFor<Enemy>();
     for (int i = 0; i < enemies.Count(); ++i) {
         const Ecs::Entity entity = enemies.EntityAt(i);
         const Enemy& enemy = enemies.ComponentAt<Enemy>(i);
@@ -283,11 +266,11 @@ void TraceRecorder::AfterSystems() {
         }
     }
 
-    Ecs::Filter& damage = o.Kept<PlayerDamage>(o.damageFilter);
+    Ecs::Filter& damage = world.FilterFor<PlayerDamage>();
     if (damage.Count() > 0 && player && o.started)
         Write("player damage", {{"shots", damage.Count()}, {"health", player->health}});
 
-    Ecs::Filter& rescues = o.Kept<Hostage, Rescue>(o.rescueFilter);
+    Ecs::Filter& rescues = world.FilterFor<Hostage, Rescue>();
     for (int i = 0; i < rescues.Count(); ++i) {
         const HostageView* view = rescues.ComponentAt<Hostage>(i).view.Get();
         Write("hostage rescued", {{"hostage", NameOf(view ? &view->Object() : nullptr)}});
@@ -300,7 +283,7 @@ void TraceRecorder::AfterSystems() {
             Write("waypoint cleared", {{"waypoint", o.waypoint}});
         const Ecs::Entity entity = players.EntityAt(0);
         const float bonusTime = world.Has<Bonus>(entity) ? world.GetOrAdd<Bonus>(entity).time : 0.0f;
-        if (o.Kept<EarnedBonusEvt>(o.bonusFilter).Count() > 0)
+        if (world.FilterFor<EarnedBonusEvt>().Count() > 0)
             Write("bonus started", {{"seconds", bonusTime}});
         else if (o.bonusTime > 0.0f && bonusTime <= 0.0f)
             Write("bonus ended");
