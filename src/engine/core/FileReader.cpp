@@ -26,8 +26,7 @@ std::string Reason(const std::filesystem::path& file, const Platform::FileRead& 
             return "cannot be read: " + std::system_category().message(read.error);
         }
     }();
-    // Appended rather than added to a literal, which the optimiser misreads as an overlapping copy.
-    return std::string("'").append(file.string()).append("' ").append(what);
+    return Platform::Quoted(file) + " " + what;
 }
 
 } // namespace

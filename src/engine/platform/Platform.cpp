@@ -22,12 +22,12 @@ namespace Engine::Platform {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string Quoted(const fs::path& path) {
     // Appended rather than added to a literal, which the optimiser misreads as an overlapping copy.
     return std::string("'").append(path.string()).append("'");
 }
+
+namespace {
 
 std::string SystemError(const std::string& what, int error) {
     return what + ": " + std::system_category().message(error);

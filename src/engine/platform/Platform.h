@@ -17,6 +17,9 @@
 // Linux's file-change notices where they exist.
 namespace Engine::Platform {
 
+// The path in single quotes, as messages name files.
+std::string Quoted(const std::filesystem::path& path);
+
 // A whole file as read. `error` is 0 when read, else the system's error number: ENOENT when nothing is
 // at the path, EISDIR for a folder, EINVAL for anything else that is not a regular file, EFBIG past the
 // size limit.

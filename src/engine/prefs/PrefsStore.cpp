@@ -20,11 +20,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::string Quoted(const fs::path& path) {
-    // Appended rather than added to a literal, which the optimiser misreads as an overlapping copy.
-    return std::string("'").append(path.string()).append("'");
-}
-
 // Fills `values` from the file's text; returns why the text is damaged, or nothing when it is sound.
 std::string ParseValues(const std::string& text, std::map<std::string, int>& values) {
     const Json document = Json::parse(text, nullptr, false);
@@ -93,9 +88,9 @@ void PrefsStore::Load() {
     const fs::path aside = StampedFreePath(_file.string() + ".damaged-");
     std::error_code moveError;
     fs::rename(_file, aside, moveError);
-    const std::string kept =
-        moveError ? "could not move it aside (" + moveError.message() + ")" : "moved it to " + Quoted(aside);
-    Log::Warn("prefs file " + Quoted(_file) + " is damaged (" + damage + "); " + kept +
+    const std::string kept = moveError ? "could not move it aside (" + moveError.message() + ")"
+                                       : "moved it to " + Platform::Quoted(aside);
+    Log::Warn("prefs file " + Platform::Quoted(_file) + " is damaged (" + damage + "); " + kept +
               " and started from defaults");
 }
 
@@ -151,12 +146,12 @@ bool PrefsStore::Save() {
     if (!failure.empty()) {
         // The engine retries every frame while dirty; one line per distinct reason keeps the log readable.
         if (failure != _reportedSaveFailure)
-            Log::Warn("cannot save prefs to " + Quoted(_file) + " (" + failure + "); will retry");
+            Log::Warn("cannot save prefs to " + Platform::Quoted(_file) + " (" + failure + "); will retry");
         _reportedSaveFailure = failure;
         return false;
     }
     if (!_reportedSaveFailure.empty())
-        Log::Info("saved prefs to " + Quoted(_file) + " again");
+        Log::Info("saved prefs to " + Platform::Quoted(_file) + " again");
     _reportedSaveFailure.clear();
     _dirty = false;
     return true;
