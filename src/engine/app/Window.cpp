@@ -3,7 +3,8 @@
 #include "engine/app/Letterbox.h"
 #include "engine/input/Input.h"
 
-#include <SDL2/SDL.h>
+#include "engine/platform/SdlLibrary.h"
+
 #include <string>
 
 namespace Engine {
@@ -48,11 +49,11 @@ Key KeyOf(const SDL_Keysym& keysym) {
 
 // Whether a window corner at `point` would be on one of the displays now attached (a saved place may
 // lie on a screen that has gone).
-bool OnSomeDisplay(glm::ivec2 point) {
-    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+bool OnSomeDisplay(const Platform::SdlLibrary& sdl, glm::ivec2 point) {
+    for (int display = 0; display < sdl.SDL_GetNumVideoDisplays(); ++display) {
         SDL_Rect bounds;
-        if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && point.x >= bounds.x && point.y >= bounds.y &&
-            point.x < bounds.x + bounds.w && point.y < bounds.y + bounds.h)
+        if (sdl.SDL_GetDisplayUsableBounds(display, &bounds) == 0 && point.x >= bounds.x &&
+            point.y >= bounds.y && point.x < bounds.x + bounds.w && point.y < bounds.y + bounds.h)
             return true;
     }
     return false;
@@ -61,51 +62,59 @@ bool OnSomeDisplay(glm::ivec2 point) {
 } // namespace
 
 void SetContextAttributes(bool gles) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    std::string error;
+    const Platform::SdlLibrary* sdl = Platform::OpenSdl(error);
+    if (!sdl)
+        return;
+    sdl->SDL_GL_ResetAttributes();
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                             gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    sdl->SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl->SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no video: ") + SDL_GetError();
+    const Platform::SdlLibrary* sdl = Platform::OpenSdl(error);
+    if (!sdl)
+        return nullptr;
+    if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + sdl->SDL_GetError();
         return nullptr;
     }
     // With no display SDL quietly falls back to a driver that shows nothing; a window nobody can
     // see or close is only what was asked for when that driver was chosen by name.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string driver = sdl->SDL_GetCurrentVideoDriver() ? sdl->SDL_GetCurrentVideoDriver() : "";
+    const char* chosen = sdl->SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(chosen && *chosen)) {
         error = "no display to open a window on (set SDL_VIDEODRIVER=offscreen to draw without one)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SetContextAttributes(settings.gles);
 
     std::unique_ptr<Window> window(new Window());
+    window->_sdl = sdl;
     glm::ivec2 place(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    if (settings.position && OnSomeDisplay(*settings.position))
+    if (settings.position && OnSomeDisplay(*sdl, *settings.position))
         place = *settings.position;
     window->_window =
-        SDL_CreateWindow(settings.title.c_str(), place.x, place.y, settings.size.x, settings.size.y,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        sdl->SDL_CreateWindow(settings.title.c_str(), place.x, place.y, settings.size.x, settings.size.y,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window->_window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = std::string("cannot open a window: ") + sdl->SDL_GetError();
+        sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    window->_context = SDL_GL_CreateContext(window->_window);
+    window->_context = sdl->SDL_GL_CreateContext(window->_window);
     if (!window->_context) {
         error = std::string(settings.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
-                SDL_GetError();
+                sdl->SDL_GetError();
         return nullptr;
     }
-    SDL_GL_MakeCurrent(window->_window, window->_context);
-    window->_vsync = SDL_GL_SetSwapInterval(1) == 0;
+    sdl->SDL_GL_MakeCurrent(window->_window, window->_context);
+    window->_vsync = sdl->SDL_GL_SetSwapInterval(1) == 0;
     window->UpdateSizes();
     window->RememberPlacement();
     if (settings.fullscreen)
@@ -116,10 +125,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
 Window::~Window() {
     if (_context)
-        SDL_GL_DeleteContext(_context);
+        _sdl->SDL_GL_DeleteContext(_context);
     if (_window) {
-        SDL_DestroyWindow(_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _sdl->SDL_DestroyWindow(_window);
+        _sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
@@ -128,7 +137,7 @@ void Window::SetFullscreen(bool fullscreen) {
         return;
     if (fullscreen)
         RememberPlacement();
-    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    if (_sdl->SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         _fullscreen = fullscreen;
     UpdateSizes();
 }
@@ -136,14 +145,14 @@ void Window::SetFullscreen(bool fullscreen) {
 void Window::RememberPlacement() {
     if (_fullscreen)
         return;
-    SDL_GetWindowSize(_window, &_restoredSize.x, &_restoredSize.y);
-    SDL_GetWindowPosition(_window, &_restoredPosition.x, &_restoredPosition.y);
+    _sdl->SDL_GetWindowSize(_window, &_restoredSize.x, &_restoredSize.y);
+    _sdl->SDL_GetWindowPosition(_window, &_restoredPosition.x, &_restoredPosition.y);
 }
 
 void Window::UpdateSizes() {
     glm::ivec2 windowSize, drawable;
-    SDL_GetWindowSize(_window, &windowSize.x, &windowSize.y);
-    SDL_GL_GetDrawableSize(_window, &drawable.x, &drawable.y);
+    _sdl->SDL_GetWindowSize(_window, &windowSize.x, &windowSize.y);
+    _sdl->SDL_GL_GetDrawableSize(_window, &drawable.x, &drawable.y);
     if (windowSize == _windowSize && drawable == _drawable)
         return;
     _windowSize = windowSize;
@@ -154,7 +163,7 @@ void Window::UpdateSizes() {
 
 double Window::RefreshRate() const {
     SDL_DisplayMode mode{};
-    if (SDL_GetWindowDisplayMode(_window, &mode) != 0)
+    if (_sdl->SDL_GetWindowDisplayMode(_window, &mode) != 0)
         return 0.0;
     return mode.refresh_rate;
 }
@@ -167,12 +176,12 @@ bool Window::TakeResized() {
 
 void Window::PumpEvents(Input& input) {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (_sdl->SDL_PollEvent(&event))
         Handle(event, input);
 }
 
 void Window::WaitForEvent(int milliseconds) {
-    SDL_WaitEventTimeout(nullptr, milliseconds);
+    _sdl->SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
 glm::vec2 Window::ToGame(glm::vec2 windowPoint) const {
@@ -315,7 +324,7 @@ void Window::Handle(const SDL_Event& event, Input& input) {
 }
 
 void Window::Present() {
-    SDL_GL_SwapWindow(_window);
+    _sdl->SDL_GL_SwapWindow(_window);
 }
 
 } // namespace Engine

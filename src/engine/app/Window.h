@@ -10,6 +10,10 @@
 struct SDL_Window;
 union SDL_Event;
 
+namespace Engine::Platform {
+struct SdlLibrary;
+}
+
 namespace Engine {
 
 class Input;
@@ -72,6 +76,7 @@ private:
     void Release(glm::vec2 windowPoint, Input& input);
     void LetGoOfPointer(Input& input);
 
+    const Platform::SdlLibrary* _sdl = nullptr;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     glm::ivec2 _windowSize{0};

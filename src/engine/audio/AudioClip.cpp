@@ -1,10 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/FileReader.h"
+#include "engine/platform/SdlLibrary.h"
 
-#include <SDL.h>
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <optional>
 
 namespace Engine {
 
@@ -16,10 +18,15 @@ namespace {
 
 // SDL's decoded buffer, freed however the load ends.
 struct WavBuffer {
+    const Platform::SdlLibrary& sdl;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ~WavBuffer() { SDL_FreeWAV(data); }
+    ~WavBuffer() { sdl.SDL_FreeWAV(data); }
 };
+
+uint16_t ReadU16(const std::string& bytes, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
 
 uint32_t ReadU32(const std::string& bytes, size_t at) {
     return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
@@ -49,6 +56,36 @@ std::string CheckChunks(const std::string& bytes) {
     return "";
 }
 
+constexpr size_t PlainHeaderBytes = 44;
+
+// A file in the plain layout of 16-bit PCM in one or two channels, as the game's sound tool writes
+// it: the format chunk right after the header, then the samples and nothing else. Its samples are the
+// file's bytes from PlainHeaderBytes on, exactly what SDL would decode; nothing when the file is laid
+// out any other way, or in another format, or the machine is big-endian.
+std::optional<AudioClip> ReadPlainPcm16(const std::string& bytes) {
+    if constexpr (std::endian::native != std::endian::little)
+        return std::nullopt;
+    if (bytes.size() <= PlainHeaderBytes || bytes.compare(0, 4, "RIFF") != 0 ||
+        bytes.compare(8, 8, "WAVEfmt ") != 0 || bytes.compare(36, 4, "data") != 0)
+        return std::nullopt;
+    const uint64_t riffBytes = ReadU32(bytes, 4), formatBytes = ReadU32(bytes, 16);
+    const uint16_t encoding = ReadU16(bytes, 20), channels = ReadU16(bytes, 22);
+    const uint64_t rate = ReadU32(bytes, 24), byteRate = ReadU32(bytes, 28);
+    const uint16_t blockAlign = ReadU16(bytes, 32), bits = ReadU16(bytes, 34);
+    const uint64_t dataBytes = ReadU32(bytes, 40);
+    constexpr uint16_t Pcm = 1;
+    // Rates past the highest in use go to SDL, which decides what it accepts.
+    constexpr uint64_t HighestRate = 384000;
+    if (riffBytes != bytes.size() - 8 || formatBytes != 16 || encoding != Pcm ||
+        (channels != 1 && channels != 2) || bits != 16 || blockAlign != 2 * channels || rate < 1 ||
+        rate > HighestRate || byteRate != rate * blockAlign || dataBytes != bytes.size() - PlainHeaderBytes ||
+        dataBytes % blockAlign != 0)
+        return std::nullopt;
+    std::vector<int16_t> samples(dataBytes / sizeof(int16_t));
+    std::memcpy(samples.data(), bytes.data() + PlainHeaderBytes, dataBytes);
+    return AudioClip(std::move(samples), channels, static_cast<int>(rate));
+}
+
 } // namespace
 
 Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file, const std::string& path) {
@@ -57,12 +94,24 @@ Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file
         return fileBytes.GetError();
     if (const std::string fault = CheckChunks(fileBytes.Value()); !fault.empty())
         return Error{path, "", fault};
+    if (std::optional<AudioClip> plain = ReadPlainPcm16(fileBytes.Value())) {
+        auto clip = std::make_shared<AudioClip>(std::move(*plain));
+        clip->SetName(path);
+        return clip;
+    }
+    return DecodeWavWithSdl(fileBytes.Value(), path);
+}
+
+Result<std::shared_ptr<AudioClip>> DecodeWavWithSdl(const std::string& fileBytes, const std::string& path) {
+    std::string unloaded;
+    const Platform::SdlLibrary* sdl = Platform::OpenSdl(unloaded);
+    if (!sdl)
+        return Error{path, "", "cannot decode this kind of WAV file: " + unloaded};
     SDL_AudioSpec spec{};
-    WavBuffer wav;
-    SDL_RWops* stream =
-        SDL_RWFromConstMem(fileBytes.Value().data(), static_cast<int>(fileBytes.Value().size()));
-    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &wav.data, &wav.length))
-        return Error{path, "", std::string("not a readable WAV file: ") + SDL_GetError()};
+    WavBuffer wav{*sdl};
+    SDL_RWops* stream = sdl->SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
+    if (!stream || !sdl->SDL_LoadWAV_RW(stream, 1, &spec, &wav.data, &wav.length))
+        return Error{path, "", std::string("not a readable WAV file: ") + sdl->SDL_GetError()};
     if (spec.channels < 1 || spec.freq < 1)
         return Error{path, "", "the WAV file names no channels or no sample rate"};
     if (wav.length == 0 || wav.data == nullptr)
@@ -70,9 +119,9 @@ Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file
 
     const int channels = std::min<int>(spec.channels, 2);
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                          static_cast<Uint8>(channels), spec.freq) < 0)
-        return Error{path, "", std::string("cannot convert the WAV's sample format: ") + SDL_GetError()};
+    if (sdl->SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                               static_cast<Uint8>(channels), spec.freq) < 0)
+        return Error{path, "", std::string("cannot convert the WAV's sample format: ") + sdl->SDL_GetError()};
 
     // SDL converts in place in a buffer large enough for the widest intermediate step; samples that are
     // already 16-bit in the channels kept are taken from the decoded buffer as they are.
@@ -84,8 +133,8 @@ Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file
         std::memcpy(bytes.data(), wav.data, wav.length);
         convert.buf = bytes.data();
         convert.len = static_cast<int>(wav.length);
-        if (SDL_ConvertAudio(&convert) < 0)
-            return Error{path, "", std::string("cannot convert the WAV's samples: ") + SDL_GetError()};
+        if (sdl->SDL_ConvertAudio(&convert) < 0)
+            return Error{path, "", std::string("cannot convert the WAV's samples: ") + sdl->SDL_GetError()};
         converted = bytes.data();
         convertedLength = static_cast<size_t>(convert.len_cvt);
     }

@@ -36,6 +36,11 @@ private:
 
 // Decodes the WAV file `file` (asset path `path`, for errors) into 16-bit mono or stereo; files with
 // more channels are mixed down to stereo. A missing or damaged file is an error, never a crash.
+// Plain 16-bit files in one or two channels, the kind the game ships, are taken as they are; any other
+// kind is decoded by SDL, loaded for it.
 Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file, const std::string& path);
+
+// Decodes the bytes of a WAV file with SDL, whatever their kind (`path` names the file in errors).
+Result<std::shared_ptr<AudioClip>> DecodeWavWithSdl(const std::string& fileBytes, const std::string& path);
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -160,6 +162,40 @@ TEST(AudioClipFile, DecodesWavFormatsTo16BitMonoOrStereo) {
         EXPECT_FLOAT_EQ(clip.Value()->Duration(), static_cast<float>(c.frames) / static_cast<float>(c.rate))
             << c.name;
     }
+}
+
+// The loader takes plain 16-bit files itself and everything else through SDL: both ways must give the
+// same clip, for every shipped sound and for files just off the plain layout.
+TEST(AudioClipFile, PlainSixteenBitFilesDecodeAsSdlDecodesThem) {
+    const std::string mono = Wav(1, 1, 44100, 16, Bytes<int16_t>({1, -2, 300, -32768, 32767, 0}));
+    std::string longerFormat = mono; // the byte rate says something else
+    longerFormat[28] = '\x11';
+    std::string trailingChunk =
+        Wav(1, 2, 22050, 16, Bytes<int16_t>({-7, 7, 9, -9})) + "LIST" + std::string("\x04\0\0\0abcd", 8);
+    trailingChunk[4] = static_cast<char>(trailingChunk[4] + 12);
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"mono", mono},
+        {"stereo", Wav(1, 2, 48000, 16, Bytes<int16_t>({-1000, 1000, 5, 6}))},
+        {"odd byte rate", longerFormat},
+        {"chunk after the samples", trailingChunk},
+        {"half a frame more", Wav(1, 2, 8000, 16, Bytes<int16_t>({1, 2, 3}))},
+    };
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(PRAIRIE_SOURCE_ASSETS) / "sounds"))
+        files.push_back({entry.path().filename().string(), Engine::ReadFileText(entry.path(), "").Value()});
+    const Testing::TempDir folder;
+    for (const auto& [name, bytes] : files) {
+        auto loaded = Engine::LoadWavClip(folder.Write(name + ".wav", bytes), name);
+        auto decoded = Engine::DecodeWavWithSdl(bytes, name);
+        ASSERT_EQ(static_cast<bool>(loaded), static_cast<bool>(decoded)) << name;
+        if (!loaded)
+            continue;
+        EXPECT_EQ(loaded.Value()->Samples(), decoded.Value()->Samples()) << name;
+        EXPECT_EQ(loaded.Value()->Channels(), decoded.Value()->Channels()) << name;
+        EXPECT_EQ(loaded.Value()->SampleRate(), decoded.Value()->SampleRate()) << name;
+        EXPECT_EQ(loaded.Value()->Name(), name);
+    }
+    EXPECT_GT(files.size(), 20u) << "the shipped sounds are among the files";
 }
 
 TEST(AudioClipFile, AMissingOrBrokenWavIsALoadErrorNamingTheFile) {
