@@ -2,6 +2,8 @@
 
 #include "ecs/Error.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace Ecs {
@@ -10,6 +12,7 @@ Filter::Filter(WorldRef world, const EntityTable& entities, std::vector<PoolBase
                std::vector<PoolBase*> exclude)
     : _world(world), _entityTable(entities), _include(std::move(include)), _exclude(std::move(exclude)) {
     _slotsKey = InPoolOrder() ? _include.front()->TypeKey() : nullptr;
+    SetColumns(true);
     _byTypeBits = true;
     for (const PoolBase* pool : _include) {
         _includeBits |= pool->TypeBit();
@@ -28,9 +31,24 @@ PoolBase* Filter::IncludePool(const void* typeKey) const {
     return nullptr;
 }
 
+void* Filter::CheckedComponentAt(int position, const void* typeKey) const noexcept {
+    PoolBase* pool = IncludePool(typeKey);
+    if (pool == nullptr || static_cast<uint32_t>(position) >= _entities.Size())
+        return nullptr;
+    const Member member = _entities[static_cast<uint32_t>(position)];
+    return _entityTable.IsCurrent(IndexOf(member), GenerationOf(member)) ? pool->Address(IndexOf(member))
+                                                                         : nullptr;
+}
+
+void Filter::SetColumns(bool open) {
+    for (std::size_t i = 0; i < std::size(_columns); ++i)
+        _columns[i] = open && i < _include.size() ? Column{_include[i]->TypeKey(), _include[i]} : Column{};
+}
+
 void Filter::HoldBack(Member member, bool joins) {
     _pending.push_back({member, joins});
     _slotsKey = nullptr;
+    SetColumns(false);
 }
 
 // The outermost walk has ended: replay what it held back, in order.
@@ -43,11 +61,13 @@ void Filter::ApplyPending() {
     }
     _pending.clear();
     _slotsKey = InPoolOrder() ? _include.front()->TypeKey() : nullptr;
+    SetColumns(true);
 }
 
 void Filter::Close() {
     _closed = true;
     _slotsKey = nullptr;
+    SetColumns(false);
     _entities.Clear();
     _positionOf.Clear();
     _pending.clear();
@@ -67,9 +87,15 @@ void Filter::ThrowNotIncluded(std::string (*typeName)()) {
     throw Error("Ecs::Filter::ComponentAt<" + typeName() + ">: not an include type of this filter");
 }
 
-void Filter::ThrowComponentGone(Entity entity, const PoolBase& pool) const {
+// A held-back change may mean that the entity at this position was destroyed or lost the component.
+void Filter::ThrowComponentAt(int position, const void* typeKey, std::string (*typeName)()) const {
+    const PoolBase* pool = IncludePool(typeKey);
+    if (pool == nullptr)
+        ThrowNotIncluded(typeName);
+    CheckPosition(position);
+    const Entity entity = EntityAt(position);
     const bool destroyed = !_entityTable.IsCurrent(entity.Index(), entity.Generation());
-    throw Error("Ecs::Filter::ComponentAt<" + pool.TypeName() + ">: entity " +
+    throw Error("Ecs::Filter::ComponentAt<" + pool->TypeName() + ">: entity " +
                 std::to_string(entity.Index()) + " generation " + std::to_string(entity.Generation()) +
                 (destroyed ? " was destroyed" : " lost this component") + " during the walk in progress");
 }

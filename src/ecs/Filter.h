@@ -67,8 +67,13 @@ private:
     Filter(WorldRef world, const EntityTable& entities, std::vector<PoolBase*> include,
            std::vector<PoolBase*> exclude);
 
-    // Pure, and out of line: a walk's loop that calls it may still read the filter's fields only once.
-    [[gnu::pure]] PoolBase* IncludePool(const void* typeKey) const;
+    // ComponentAt for every case its inline paths leave (a type past the columns, or a change held back):
+    // the component, or null where ComponentAt raises an error. Pure, and out of line: a walk's loop that
+    // calls it may still read the filter's fields only once.
+    [[gnu::pure]] void* CheckedComponentAt(int position, const void* typeKey) const noexcept;
+    [[noreturn]] void ThrowComponentAt(int position, const void* typeKey, std::string (*typeName)()) const;
+    PoolBase* IncludePool(const void* typeKey) const;
+    void SetColumns(bool open);
     bool InPoolOrder() const { return _include.size() == 1 && _exclude.empty(); }
     bool Matches(int32_t index) const {
         if (_byTypeBits)
@@ -166,7 +171,6 @@ private:
     [[noreturn]] void ThrowClosed() const;
     [[noreturn]] void ThrowPosition(int position) const;
     [[noreturn]] static void ThrowNotIncluded(std::string (*typeName)());
-    [[noreturn]] void ThrowComponentGone(Entity entity, const PoolBase& pool) const;
 
     WorldRef _world;
     const EntityTable& _entityTable;
@@ -179,6 +183,13 @@ private:
     // removes, so its positions are the pool's slots: while nothing is held back, a walk reads the
     // pool's dense array directly. Null for every other filter and while changes are held back.
     const void* _slotsKey = nullptr;
+    // The first include types' keys and pools, read by ComponentAt while nothing is held back: the keys
+    // are null where there are fewer types and while a change is held back.
+    struct Column {
+        const void* key = nullptr;
+        PoolBase* pool = nullptr;
+    };
+    Column _columns[2];
     // When every type of the lists has a type bit, membership is read from the entity's type bits.
     uint64_t _includeBits = 0;
     uint64_t _excludeBits = 0;
@@ -237,17 +248,15 @@ template <class T> T& Filter::ComponentAt(int position) const {
     if (_slotsKey == &TypeKey<T>::key && position >= 0 && position < static_cast<int>(_entities.Size()))
         [[likely]]
         return slots[at];
-    // A held-back change may mean that the entity at this position was destroyed or lost the component.
-    auto* pool = static_cast<Pool<T>*>(IncludePool(&TypeKey<T>::key));
-    if (pool == nullptr)
-        ThrowNotIncluded(&TypeName<T>);
-    CheckPosition(position);
-    const Member member = _entities[at];
-    T* component =
-        _entityTable.IsCurrent(IndexOf(member), GenerationOf(member)) ? pool->Find(IndexOf(member)) : nullptr;
+    // The first include types' columns, while nothing is held back: every member is current and has
+    // every include component.
+    for (const Column& column : _columns)
+        if (column.key == &TypeKey<T>::key && position >= 0 && position < static_cast<int>(_entities.Size()))
+            return static_cast<Pool<T>*>(column.pool)->Get(IndexOf(_entities[at]));
+    void* component = CheckedComponentAt(position, &TypeKey<T>::key);
     if (component == nullptr)
-        ThrowComponentGone(EntityOf(member), *pool);
-    return *component;
+        ThrowComponentAt(position, &TypeKey<T>::key, &TypeName<T>);
+    return *static_cast<T*>(component);
 }
 
 } // namespace Ecs

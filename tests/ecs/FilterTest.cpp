@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -343,6 +344,61 @@ TEST_F(FilterTest, OneTypeFilterReadsEachEntitysOwnComponentAfterAnyChanges) {
     checkEveryPosition();
 }
 
+// A filter of several types reads each include type through that type's pool while nothing is held back;
+// once a walk holds a change back, a read of any type checks that the entity still has it.
+TEST_F(FilterTest, SeveralTypeFilterReadsEveryIncludeTypeAndCatchesAHeldBackLossOfAny) {
+    struct Case {
+        const char* lost;
+        void (*remove)(Ecs::World&, Ecs::Entity);
+    };
+    const Case cases[] = {
+        {"Enemy", [](Ecs::World& w, Ecs::Entity e) { w.Remove<Enemy>(e); }},
+        {"Shooting", [](Ecs::World& w, Ecs::Entity e) { w.Remove<Shooting>(e); }},
+        {"Player", [](Ecs::World& w, Ecs::Entity e) { w.Remove<Player>(e); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lost);
+        Ecs::World world;
+        Ecs::Filter& armed = world.FilterFor<Enemy, Shooting, Player>(Ecs::Exclude<Ragdoll>());
+        std::vector<Ecs::Entity> made;
+        for (int i = 0; i < 4; ++i) {
+            const Ecs::Entity entity = world.CreateEntity();
+            world.GetOrAdd<Enemy>(entity).health = i;
+            world.GetOrAdd<Shooting>(entity);
+            world.GetOrAdd<Player>(entity);
+            made.push_back(entity);
+        }
+        world.Remove<Player>(made[0]);
+        world.GetOrAdd<Player>(made[0]);
+        const auto readsOwn = [&](int position) {
+            const Ecs::Entity entity = armed.EntityAt(position);
+            EXPECT_EQ(&armed.ComponentAt<Enemy>(position), &world.GetOrAdd<Enemy>(entity));
+            EXPECT_EQ(&armed.ComponentAt<Shooting>(position), &world.GetOrAdd<Shooting>(entity));
+            EXPECT_EQ(&armed.ComponentAt<Player>(position), &world.GetOrAdd<Player>(entity));
+        };
+        for (int position = 0; position < armed.Count(); ++position)
+            readsOwn(position);
+
+        for (int position : armed) {
+            if (position != 1)
+                continue;
+            c.remove(world, armed.EntityAt(position));
+            try {
+                armed.ComponentAt<Enemy>(position);
+                armed.ComponentAt<Shooting>(position);
+                armed.ComponentAt<Player>(position);
+                ADD_FAILURE() << "expected Ecs::Error";
+            } catch (const Ecs::Error& error) {
+                EXPECT_THAT(error.what(), HasSubstr(std::string(c.lost) + ">: entity"));
+                EXPECT_THAT(error.what(), HasSubstr("lost this component"));
+            }
+            readsOwn(0);
+        }
+        EXPECT_EQ(armed.Count(), 3);
+        for (int position = 0; position < armed.Count(); ++position)
+            readsOwn(position);
+    }
+}
 TEST_F(FilterTest, EachKeepsTheWalksRulesWhenItsVisitChangesTheFilter) {
     const Ecs::Entity first = MakeEnemy(1);
     const Ecs::Entity second = MakeEnemy(2);
