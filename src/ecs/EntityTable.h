@@ -43,12 +43,13 @@ public:
     int ComponentCount(int32_t index) const { return _slots[static_cast<uint32_t>(index)].componentCount; }
     // The bits (PoolBase::TypeBit) of the types the entity has, for the types that have one.
     uint64_t TypeBitsOf(int32_t index) const { return _slots[static_cast<uint32_t>(index)].typeBits; }
-    // Returns the entity's type bits with the new one.
+    // Returns the entity's type bits before the new one: its other types.
     uint64_t AddComponent(int32_t index, uint64_t typeBit) {
         Slot& slot = _slots[static_cast<uint32_t>(index)];
         ++slot.componentCount;
-        slot.typeBits |= typeBit;
-        return slot.typeBits;
+        const uint64_t others = slot.typeBits;
+        slot.typeBits = others | typeBit;
+        return others;
     }
     struct Left {
         uint64_t typeBits;

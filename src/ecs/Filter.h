@@ -143,10 +143,13 @@ private:
     }
     // Moves the last entity into the leaving one's position, so the positions stay dense.
     void Erase(Member member) {
-        const int position = _positionOf[static_cast<uint32_t>(IndexOf(member))];
-        const Member last = _entities.Back();
-        _entities[static_cast<uint32_t>(position)] = last;
-        _positionOf[static_cast<uint32_t>(IndexOf(last))] = position;
+        const auto position = static_cast<uint32_t>(_positionOf[static_cast<uint32_t>(IndexOf(member))]);
+        const uint32_t lastPosition = _entities.Size() - 1;
+        if (position != lastPosition) {
+            const Member last = _entities[lastPosition];
+            _entities[position] = last;
+            _positionOf[static_cast<uint32_t>(IndexOf(last))] = static_cast<int>(position);
+        }
         _entities.PopBack();
         _positionOf[static_cast<uint32_t>(IndexOf(member))] = -1;
     }

@@ -51,22 +51,21 @@ public:
     virtual void Erase(int32_t index) = 0;
     virtual void Clear() = 0;
 
-    // A filter whose every type has a type bit, with its lists as bits: whether an entity matches is
-    // read from the entity's type bits alone, without touching the filter.
+    // A filter whose every type has a type bit, as seen from one of its types: whether gaining or losing
+    // that type moves an entity into or out of the filter depends only on the entity's other types, so it
+    // is one mask test of their bits, without touching the filter.
     struct Watch {
-        uint64_t includeBits;
-        uint64_t excludeBits;
+        uint64_t otherTypes; // the filter's other types, included or excluded
+        uint64_t wanted;     // those of them the entity must have: the other include types
         Filter* filter;
 
-        bool Matches(uint64_t typeBits) const {
-            return (typeBits & includeBits) == includeBits && (typeBits & excludeBits) == 0;
-        }
+        bool Matches(uint64_t otherTypeBits) const { return (otherTypeBits & otherTypes) == wanted; }
     };
 
     // The filters whose lists name this type; only they are touched when the type is added or removed.
-    // Filters that read type bits are watches: those that include the type (and may also exclude it, so
-    // never match) and those that only exclude it. The others, over types past the first 64, ask the
-    // pools and are listed by include and exclude.
+    // Filters that read type bits are watches: those that include the type and those that exclude it (a
+    // filter that does both never matches, and is not watched). The others, over types past the first
+    // 64, ask the pools and are listed by include and exclude.
     struct Watches {
         const Watch* begin;
         const Watch* end;
@@ -100,13 +99,17 @@ protected:
         _indexAt[slot] = index;
         return slot;
     }
-    // Frees the entity's slot by moving the last one into it; returns {freed slot, old last slot}.
+    // Frees the entity's slot by moving the last one into it; returns {freed slot, old last slot}. The
+    // last slot's entity is read and moved only when it is another's: a store to an address read just
+    // before would hold up the next read of the tables.
     std::pair<uint32_t, uint32_t> ReleaseSlot(int32_t index) {
         const auto freed = static_cast<uint32_t>(_slotOf[static_cast<uint32_t>(index)]);
         const uint32_t last = --_count;
-        const int32_t movedIndex = _indexAt[last];
-        _indexAt[freed] = movedIndex;
-        _slotOf[static_cast<uint32_t>(movedIndex)] = static_cast<int>(freed);
+        if (freed != last) {
+            const int32_t movedIndex = _indexAt[last];
+            _indexAt[freed] = movedIndex;
+            _slotOf[static_cast<uint32_t>(movedIndex)] = static_cast<int>(freed);
+        }
         _slotOf[static_cast<uint32_t>(index)] = -1;
         return {freed, last};
     }

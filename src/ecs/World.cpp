@@ -87,12 +87,19 @@ Filter& World::FindOrMakeFilter(std::vector<int> include, std::vector<int> exclu
         excludePools.push_back(_pools[static_cast<uint32_t>(typeId)]);
     auto filter = std::unique_ptr<Filter>(new Filter(_ref, _entities, includePools, excludePools));
     if (filter->_byTypeBits) {
-        const PoolBase::Watch watch{filter->_includeBits, filter->_excludeBits, filter.get()};
-        for (PoolBase* pool : includePools)
-            pool->AddWatch(watch, true);
-        for (PoolBase* pool : excludePools)
-            if ((filter->_includeBits & pool->TypeBit()) == 0)
-                pool->AddWatch(watch, false);
+        const uint64_t includeBits = filter->_includeBits;
+        const uint64_t listed = includeBits | filter->_excludeBits;
+        const auto watch = [&](PoolBase* pool, bool includes) {
+            const uint64_t others = ~pool->TypeBit();
+            pool->AddWatch({listed & others, includeBits & others, filter.get()}, includes);
+        };
+        // A filter that includes and excludes the same type never matches, so no change can reach it.
+        if ((includeBits & filter->_excludeBits) == 0) {
+            for (PoolBase* pool : includePools)
+                watch(pool, true);
+            for (PoolBase* pool : excludePools)
+                watch(pool, false);
+        }
     } else {
         for (PoolBase* pool : includePools)
             pool->AddAskingFilter(filter.get(), true);

@@ -99,7 +99,7 @@ private:
     // Tells the rest of the watches, from the one the short path stopped at, and returns the component.
     template <class T>
     [[gnu::noinline]] static T& TellFromAndReturn(const PoolBase& pool, const Watch* stopped,
-                                                  uint64_t typeBits, Filter::Member member, T& component);
+                                                  uint64_t otherTypes, Filter::Member member, T& component);
     // P is the pool's own type where the caller knows it, so that erasing is a direct call.
     template <class P> void OnAdded(P& pool, Entity entity);
     // Last: the entity's component is the pool's last, which is then dropped without reading its slot.
@@ -109,37 +109,37 @@ private:
     template <bool Last, class P> EntityTable::Left ErasePart(P& pool, Entity entity);
     template <class P> void RemoveAllOf(P& pool);
     // Each watching filter that the entity's gaining (Added) or losing the pool's type takes it into or
-    // out of hears of it; typeBits are the entity's after the change. Includers can only be joined on an
-    // add and left on a removal, excluders the other way round.
-    template <bool Added> static void Notify(const PoolBase& pool, uint64_t typeBits, Filter::Member member) {
-        if (const Watch* stopped = NotifyAtOnce<Added>(pool, typeBits, member)) [[unlikely]]
-            NotifyFrom<Added>(pool, stopped, typeBits, member);
+    // out of hears of it; otherTypes are the bits of the entity's other types. Includers can only be
+    // joined on an add and left on a removal, excluders the other way round.
+    template <bool Added>
+    static void Notify(const PoolBase& pool, uint64_t otherTypes, Filter::Member member) {
+        if (const Watch* stopped = NotifyAtOnce<Added>(pool, otherTypes, member)) [[unlikely]]
+            NotifyFrom<Added>(pool, stopped, otherTypes, member);
     }
     // Notify while every filter can take its change at once, with no call out of line; returns the
     // watch it stopped at, or null when it told them all.
     template <bool Added>
-    static const Watch* NotifyAtOnce(const PoolBase& pool, uint64_t typeBits, Filter::Member member) {
-        const uint64_t other = Added ? typeBits & ~pool.TypeBit() : typeBits | pool.TypeBit();
-        if (const Watch* stopped = TellAtOnce<Added>(pool.Includers(), Added ? typeBits : other, member))
+    static const Watch* NotifyAtOnce(const PoolBase& pool, uint64_t otherTypes, Filter::Member member) {
+        if (const Watch* stopped = TellAtOnce<Added>(pool.Includers(), otherTypes, member))
             return stopped;
-        return TellAtOnce<!Added>(pool.Excluders(), Added ? other : typeBits, member);
+        return TellAtOnce<!Added>(pool.Excluders(), otherTypes, member);
     }
     // Joins (or leaves) every watch's filter that matches these type bits.
     template <bool Joins>
-    static const Watch* TellAtOnce(PoolBase::Watches watches, uint64_t typeBits, Filter::Member member) {
+    static const Watch* TellAtOnce(PoolBase::Watches watches, uint64_t otherTypes, Filter::Member member) {
         for (const Watch* watch = watches.begin; watch != watches.end; ++watch)
-            if (watch->Matches(typeBits) &&
+            if (watch->Matches(otherTypes) &&
                 !(Joins ? watch->filter->TryJoin(member) : watch->filter->TryLeave(member)))
                 return watch;
         return nullptr;
     }
     template <bool Added>
-    [[gnu::noinline]] static void NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t typeBits,
+    [[gnu::noinline]] static void NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t otherTypes,
                                              Filter::Member member);
     template <bool Joins>
-    static void TellFrom(const Watch* watch, const Watch* end, uint64_t typeBits, Filter::Member member) {
+    static void TellFrom(const Watch* watch, const Watch* end, uint64_t otherTypes, Filter::Member member) {
         for (; watch != end; ++watch)
-            if (watch->Matches(typeBits))
+            if (watch->Matches(otherTypes))
                 Joins ? watch->filter->Join(member) : watch->filter->Leave(member);
     }
     // The filters over types past the first 64 ask the pools: the includers before the component goes,
@@ -160,8 +160,8 @@ private:
 
 // Adding T can make the entity join filters that include T and leave filters that exclude it.
 template <class P> inline void World::OnAdded(P& pool, Entity entity) {
-    const uint64_t typeBits = _entities.AddComponent(entity.Index(), pool.TypeBit());
-    Notify<true>(pool, typeBits, entity.Key());
+    const uint64_t otherTypes = _entities.AddComponent(entity.Index(), pool.TypeBit());
+    Notify<true>(pool, otherTypes, entity.Key());
     if (pool.HasAskingFilters()) [[unlikely]]
         OnAddedAsking(pool, entity);
 }
@@ -226,9 +226,9 @@ template <class T> T& World::GetOrAdd(Entity entity) {
     if (!pool->HasRoomFor(entity.Index()) || pool->HasAskingFilters()) [[unlikely]]
         return AddGrowing(*pool, entity);
     T& component = pool->AddInRoom(entity.Index());
-    const uint64_t typeBits = _entities.AddComponent(entity.Index(), pool->TypeBit());
-    if (const Watch* stopped = NotifyAtOnce<true>(*pool, typeBits, entity.Key())) [[unlikely]]
-        return TellFromAndReturn(*pool, stopped, typeBits, entity.Key(), component);
+    const uint64_t otherTypes = _entities.AddComponent(entity.Index(), pool->TypeBit());
+    if (const Watch* stopped = NotifyAtOnce<true>(*pool, otherTypes, entity.Key())) [[unlikely]]
+        return TellFromAndReturn(*pool, stopped, otherTypes, entity.Key(), component);
     return component;
 }
 
@@ -245,21 +245,21 @@ template <class T> T& World::AddGrowing(Pool<T>& pool, Entity entity) {
 }
 
 template <class T>
-T& World::TellFromAndReturn(const PoolBase& pool, const Watch* stopped, uint64_t typeBits,
+T& World::TellFromAndReturn(const PoolBase& pool, const Watch* stopped, uint64_t otherTypes,
                             Filter::Member member, T& component) {
-    NotifyFrom<true>(pool, stopped, typeBits, member);
+    NotifyFrom<true>(pool, stopped, otherTypes, member);
     return component;
 }
 
 template <bool Added>
-void World::NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t typeBits, Filter::Member member) {
-    const uint64_t other = Added ? typeBits & ~pool.TypeBit() : typeBits | pool.TypeBit();
+void World::NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t otherTypes,
+                       Filter::Member member) {
     const PoolBase::Watches excluders = pool.Excluders();
     if (stopped < excluders.begin || stopped >= excluders.end) {
-        TellFrom<Added>(stopped, pool.Includers().end, Added ? typeBits : other, member);
+        TellFrom<Added>(stopped, pool.Includers().end, otherTypes, member);
         stopped = excluders.begin;
     }
-    TellFrom<!Added>(stopped, excluders.end, Added ? other : typeBits, member);
+    TellFrom<!Added>(stopped, excluders.end, otherTypes, member);
 }
 
 template <class T> bool World::Has(Entity entity) const {

@@ -81,6 +81,23 @@ TEST_F(FilterTest, FollowsEveryStructuralChangeAtOnceOutsideAWalk) {
     EXPECT_THAT(Members(standing), IsEmpty());
 }
 
+TEST_F(FilterTest, AFilterThatIncludesAndExcludesOneTypeStaysEmpty) {
+    Ecs::Filter& never = world.FilterFor<Enemy, Ragdoll>(Ecs::Exclude<Ragdoll>());
+    Ecs::Filter& downed = world.FilterFor<Enemy, Ragdoll>();
+    const Ecs::Entity enemy = MakeEnemy(1);
+    for (int round = 0; round < 2; ++round) {
+        world.GetOrAdd<Ragdoll>(enemy);
+        EXPECT_EQ(never.Count(), 0);
+        EXPECT_THAT(Members(downed), ElementsAre(enemy));
+        world.Remove<Ragdoll>(enemy);
+        EXPECT_EQ(never.Count(), 0);
+        EXPECT_THAT(Members(downed), IsEmpty());
+    }
+    world.GetOrAdd<Ragdoll>(enemy);
+    Ecs::Filter& madeLate = world.FilterFor<Ragdoll, Enemy>(Ecs::Exclude<Ragdoll>());
+    EXPECT_EQ(madeLate.Count(), 0) << "filled empty when made";
+}
+
 TEST_F(FilterTest, DestroyingAnExcludedEntityLeavesNoTraceInFilters) {
     Ecs::Filter& standing = world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll>());
     Ecs::Filter& downed = world.FilterFor<Enemy, Ragdoll>();
