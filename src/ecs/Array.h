@@ -36,6 +36,7 @@ public:
     void PopBack() { --_size; }
     // Keeps the memory, as the arrays refill to about the same size.
     void Clear() { _size = 0; }
+    void Fill(T value) { std::fill(_data.get(), _data.get() + _size, value); }
     // Grows the array to `size` values, the new ones set to `fill`; never shrinks it.
     [[gnu::noinline]] void GrowTo(uint32_t size, T fill) {
         if (size <= _size)

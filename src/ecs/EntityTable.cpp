@@ -14,8 +14,13 @@ int32_t EntityTable::AllocateNew() {
 }
 
 void EntityTable::Clear() {
-    _slots.Clear();
     _freeIndices.Clear();
+    for (uint32_t index = 0; index < _slots.Size(); ++index) {
+        Slot& slot = _slots[index];
+        if (slot.alive)
+            slot = {0, NextGeneration(slot.generation), false, 0};
+        _freeIndices.PushBackInRoom(static_cast<int32_t>(index));
+    }
 }
 
 } // namespace Ecs

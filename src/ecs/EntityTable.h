@@ -10,33 +10,34 @@ namespace Ecs {
 // Freed indices are reused most recently freed first, so short-lived entities do not grow the table.
 class EntityTable {
 public:
+    // Whether AllocateFree has an index to reuse; otherwise AllocateNew makes the table longer.
+    bool HasFree() const { return !_freeIndices.Empty(); }
     // Returns the index of a new entity with no components.
-    int32_t Allocate() {
-        if (_freeIndices.Empty())
-            return AllocateNew();
+    int32_t AllocateFree() {
         const int32_t index = _freeIndices.Back();
         _freeIndices.PopBack();
         _slots[static_cast<uint32_t>(index)].alive = true;
         return index;
     }
+    // Returns a new index at the end of the table, for a new entity with no components.
+    int32_t AllocateNew();
     // Frees the index and moves its generation on, so every handle made for it goes stale.
     void Free(int32_t index) {
         // The index has no components left (its count and type bits are already 0).
         Slot& slot = _slots[static_cast<uint32_t>(index)];
         slot.alive = false;
-        // Generation 0 is never used, so a default handle can never name a live entity.
-        const auto next = static_cast<uint16_t>(slot.generation + 1);
-        slot.generation = next == 0 ? 1 : next;
+        slot.generation = NextGeneration(slot.generation);
         // AllocateNew keeps room for every index.
         _freeIndices.PushBackInRoom(index);
     }
+    // Frees every index, so that no handle made before is current.
     void Clear();
 
     // Free moves the generation on, and no handle is made for a free index, so the generation alone tells
-    // a current handle from a stale one.
+    // a current handle from a stale one. The index must be one this table handed out: the table never
+    // shrinks, so every handle of its World names one.
     bool IsCurrent(int32_t index, uint16_t generation) const {
-        return static_cast<uint32_t>(index) < _slots.Size() &&
-               _slots[static_cast<uint32_t>(index)].generation == generation;
+        return _slots[static_cast<uint32_t>(index)].generation == generation;
     }
     bool IsInUse(int32_t index) const { return _slots[static_cast<uint32_t>(index)].alive; }
     uint16_t GenerationOf(int32_t index) const { return _slots[static_cast<uint32_t>(index)].generation; }
@@ -65,7 +66,11 @@ public:
     int32_t Size() const { return static_cast<int32_t>(_slots.Size()); }
 
 private:
-    int32_t AllocateNew();
+    // Generation 0 is never used, so a default handle can never name a live entity.
+    static uint16_t NextGeneration(uint16_t generation) {
+        const auto next = static_cast<uint16_t>(generation + 1);
+        return next == 0 ? 1 : next;
+    }
 
     struct Slot {
         uint64_t typeBits = 0;

@@ -116,7 +116,7 @@ private:
     // having changed nothing, when Join or Leave would have to hold the change back or grow an array.
     bool TryJoin(Member member) {
         const auto index = static_cast<uint32_t>(IndexOf(member));
-        if (_walkDepth > 0 || index >= _positionOf.Size() || !_entities.HasRoom())
+        if (_walkDepth > 0 || !_entities.HasRoom())
             return false;
         // The member first: the position's store could be to the count, as far as the compiler knows.
         const uint32_t position = _entities.Size();
@@ -133,11 +133,10 @@ private:
     bool MatchesTypeBits(uint64_t typeBits) const {
         return (typeBits & _includeBits) == _includeBits && (typeBits & _excludeBits) == 0;
     }
+    void GrowIndexTable(uint32_t indices) { _positionOf.GrowTo(indices, -1); }
     void HoldBack(Member member, bool joins);
     void Insert(Member member) {
         const auto index = static_cast<uint32_t>(IndexOf(member));
-        if (index >= _positionOf.Size())
-            _positionOf.GrowTo(index + 1, -1);
         _positionOf[index] = static_cast<int>(_entities.Size());
         _entities.PushBack(member);
     }
@@ -180,7 +179,8 @@ private:
     std::vector<PoolBase*> _include;
     std::vector<PoolBase*> _exclude;
     Array<Member> _entities;
-    Array<int> _positionOf;       // entity index -> position, -1 when not in the filter
+    // Entity index -> position, -1 when not in the filter; the World keeps it as long as its entity table.
+    Array<int> _positionOf;
     std::vector<Change> _pending; // membership changes held back by a walk, in the order they happened
     // With one include type and no exclusions the filter joins and leaves exactly as that pool adds and
     // removes, so its positions are the pool's slots: while nothing is held back, a walk reads the

@@ -10,7 +10,7 @@ void PoolBase::GrowIndices(uint32_t capacity) {
 }
 
 void PoolBase::ClearSlots() {
-    _slotOf.Clear();
+    _slotOf.Fill(-1);
     _count = 0;
 }
 

@@ -33,14 +33,13 @@ public:
     const void* TypeKey() const { return _typeKey; }
     const std::string& TypeName() const { return _typeName; }
 
-    bool Has(int32_t index) const {
-        return static_cast<uint32_t>(index) < _slotOf.Size() && _slotOf[static_cast<uint32_t>(index)] >= 0;
-    }
+    // The index must be one the World handed out: the World keeps the table by entity index as long as
+    // its entity table.
+    bool Has(int32_t index) const { return _slotOf[static_cast<uint32_t>(index)] >= 0; }
+    void GrowIndexTable(uint32_t indices) { _slotOf.GrowTo(indices, -1); }
     int Count() const { return static_cast<int>(_count); }
-    // Whether a component for this entity index can be added without growing any array.
-    bool HasRoomFor(int32_t index) const {
-        return !IsFull() && static_cast<uint32_t>(index) < _slotOf.Size();
-    }
+    // Whether a component can be added without growing any array.
+    bool HasRoom() const { return !IsFull(); }
     int32_t IndexAt(int slot) const { return _indexAt[static_cast<uint32_t>(slot)]; }
     // The first of the Count() components, in slot order (null while there are none yet).
     void* Dense() const { return _dense; }
@@ -88,11 +87,6 @@ protected:
     // Whether the dense arrays are full, so that the next slot needs Pool<T>::Grow first.
     bool IsFull() const { return _count == _capacity; }
     // Claims the last slot for the entity index and returns it; the caller has made room for it.
-    uint32_t AppendSlot(int32_t index) {
-        if (static_cast<uint32_t>(index) >= _slotOf.Size())
-            _slotOf.GrowTo(static_cast<uint32_t>(index) + 1, -1);
-        return AppendSlotInRoom(index);
-    }
     uint32_t AppendSlotInRoom(int32_t index) {
         const uint32_t slot = _count++;
         _slotOf[static_cast<uint32_t>(index)] = static_cast<int>(slot);
@@ -160,11 +154,17 @@ public:
         if (IsFull()) [[unlikely]]
             Grow();
         T* component = ::new (Components() + Count()) T();
-        AppendSlot(index);
+        AppendSlotInRoom(index);
         return *component;
     }
 
-    // Add for an index that HasRoomFor, with no call out of line.
+    // Add in two steps while the pool HasRoom, with no call out of line: the slot is claimed first
+    // and the component made in the last slot after the filters have heard of it, so that the component's
+    // address need not be held meanwhile. Only for components whose making cannot throw.
+    void ClaimInRoom(int32_t index) { AppendSlotInRoom(index); }
+    T& MakeLast() { return *::new (Components() + Count() - 1) T(); }
+
+    // Add while the pool HasRoom, with no call out of line.
     T& AddInRoom(int32_t index) {
         T* component = ::new (Components() + Count()) T();
         AppendSlotInRoom(index);

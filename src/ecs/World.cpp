@@ -55,6 +55,21 @@ void World::JoinAskingExcluders(PoolBase& pool, Entity entity) {
             filter->Join(entity);
 }
 
+Entity World::CreateNewEntity() {
+    const int32_t index = _entities.AllocateNew();
+    if (static_cast<uint32_t>(index) >= _indexTableSize)
+        GrowIndexTables(std::max({_indexTableSize * 2, static_cast<uint32_t>(index) + 1, uint32_t{64}}));
+    return EntityOf(index);
+}
+
+void World::GrowIndexTables(uint32_t indices) {
+    _indexTableSize = indices;
+    for (const std::unique_ptr<PoolBase>& pool : _ownedPools)
+        pool->GrowIndexTable(indices);
+    for (auto& [key, filter] : _filters)
+        filter->GrowIndexTable(indices);
+}
+
 bool World::IsAlive(Entity entity) const {
     CheckOpen("IsAlive");
     return IsLive(entity);
@@ -86,6 +101,7 @@ Filter& World::FindOrMakeFilter(std::vector<int> include, std::vector<int> exclu
     for (int typeId : exclude)
         excludePools.push_back(_pools[static_cast<uint32_t>(typeId)]);
     auto filter = std::unique_ptr<Filter>(new Filter(_ref, _entities, includePools, excludePools));
+    filter->GrowIndexTable(_indexTableSize);
     if (filter->_byTypeBits) {
         const uint64_t includeBits = filter->_includeBits;
         const uint64_t listed = includeBits | filter->_excludeBits;
@@ -105,6 +121,9 @@ Filter& World::FindOrMakeFilter(std::vector<int> include, std::vector<int> exclu
             pool->AddAskingFilter(filter.get(), true);
         for (PoolBase* pool : excludePools)
             pool->AddAskingFilter(filter.get(), false);
+        for (const std::vector<PoolBase*>* pools : {&includePools, &excludePools})
+            for (const PoolBase* asked : *pools)
+                _plainPools[static_cast<uint32_t>(asked->TypeId())] = nullptr;
     }
 
     // Fill from the smallest include pool rather than from all entities.

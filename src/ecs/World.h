@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Ecs {
@@ -28,7 +29,9 @@ public:
     // A new entity with no components; give it one in the same step.
     Entity CreateEntity() {
         CheckOpen("CreateEntity");
-        return EntityOf(_entities.Allocate());
+        if (!_entities.HasFree()) [[unlikely]]
+            return CreateNewEntity();
+        return EntityOf(_entities.AllocateFree());
     }
     // The entity's T, added value-initialised first if it has none. The reference stays valid until
     // the next add or removal of a T.
@@ -59,6 +62,10 @@ private:
     };
     using Watch = PoolBase::Watch;
 
+    // CreateEntity for a table with no free index: it grows, and every pool's and filter's table by entity
+    // index grows with it, so that those tables always cover every index handed out.
+    [[gnu::noinline]] Entity CreateNewEntity();
+    void GrowIndexTables(uint32_t indices);
     template <class T> Pool<T>& PoolOf();
     template <class T> [[gnu::noinline]] void MakePool(int typeId);
     // The pool of T, or null while there is none; one bounds test and one load.
@@ -66,9 +73,15 @@ private:
         const auto typeId = static_cast<uint32_t>(TypeIdIfGiven<T>());
         return typeId < _pools.Size() ? static_cast<Pool<T>*>(_pools[typeId]) : nullptr;
     }
+    // FoundPool for the short paths of GetOrAdd and Remove: null also while some filter over the type asks
+    // the pools, so that those paths need not test for it.
+    template <class T> Pool<T>* FoundPlainPool() const {
+        const auto typeId = static_cast<uint32_t>(TypeIdIfGiven<T>());
+        return typeId < _plainPools.Size() ? static_cast<Pool<T>*>(_plainPools[typeId]) : nullptr;
+    }
     Entity EntityOf(int32_t index) { return Entity(_ref, index, _entities.GenerationOf(index)); }
     bool IsLive(Entity entity) const {
-        // Shutdown empties the entity table, so no handle is current after it.
+        // Shutdown frees every index, so no handle is current after it.
         return entity._world == _ref && _entities.IsCurrent(entity.Index(), entity.Generation());
     }
     void CheckOpen(std::string_view operation) const {
@@ -92,9 +105,9 @@ private:
         ThrowNotLive(entity, operation, TypeName<T>());
     }
 
-    // GetOrAdd's ways out of its short path: the first add of T (or a stale handle), and an add that
-    // grows the pool or tells filters that ask the pools.
-    template <class T> [[gnu::noinline]] T& GetOrAddToNewPool(Entity entity);
+    // GetOrAdd's ways out of its short path: the first add of T, a stale handle or a pool that filters
+    // ask (every case), and an add that grows the pool.
+    template <class T> [[gnu::noinline]] T& GetOrAddSlowly(Entity entity);
     template <class T> [[gnu::noinline]] T& AddGrowing(Pool<T>& pool, Entity entity);
     // Tells the rest of the watches, from the one the short path stopped at, and returns the component.
     template <class T>
@@ -105,6 +118,7 @@ private:
     // Last: the entity's component is the pool's last, which is then dropped without reading its slot.
     template <bool Last = false, class P> void RemoveComponent(P& pool, Entity entity);
     template <bool Last, class P> [[gnu::noinline]] void RemoveAsked(P& pool, Entity entity);
+    template <class T> [[gnu::noinline]] void RemoveSlowly(Entity entity);
     // Removes the component from the pool and the entity table, freeing an entity left with none.
     template <bool Last, class P> EntityTable::Left ErasePart(P& pool, Entity entity);
     template <class P> void RemoveAllOf(P& pool);
@@ -152,8 +166,10 @@ private:
     EntityTable _entities;
     std::vector<std::unique_ptr<PoolBase>> _ownedPools; // in the order they were made
     Array<PoolBase*> _pools;                            // by type id, null for types with no pool here
+    Array<PoolBase*> _plainPools; // _pools, but null for pools that filters ask (see FoundPlainPool)
     std::map<FilterKey, std::unique_ptr<Filter>> _filters;
     Array<Filter*> _filtersByLists; // by ListsIdOf of FilterFor's lists as spelled, null where not asked yet
+    uint32_t _indexTableSize = 0;   // the length of every pool's and filter's table by entity index
     bool _shutDown = false;
     WorldRef _ref;
 };
@@ -196,8 +212,15 @@ template <bool Last, class P> inline EntityTable::Left World::ErasePart(P& pool,
 // Takes the components from the back of the pool, so none has to be moved.
 template <class P> void World::RemoveAllOf(P& pool) {
     // Filters never change the pool, so each removal takes exactly the last slot.
-    for (int slot = pool.Count() - 1; slot >= 0; --slot)
-        RemoveComponent<true>(pool, EntityOf(pool.IndexAt(slot)));
+    if (pool.HasAskingFilters()) [[unlikely]] {
+        for (int slot = pool.Count() - 1; slot >= 0; --slot)
+            RemoveAsked<true>(pool, EntityOf(pool.IndexAt(slot)));
+        return;
+    }
+    for (int slot = pool.Count() - 1; slot >= 0; --slot) {
+        const Entity entity = EntityOf(pool.IndexAt(slot));
+        Notify<false>(pool, ErasePart<true>(pool, entity).typeBits, entity.Key());
+    }
 }
 
 template <class T> inline Pool<T>& World::PoolOf() {
@@ -212,30 +235,43 @@ template <class T> inline Pool<T>& World::PoolOf() {
 template <class T> void World::MakePool(int typeId) {
     const auto at = static_cast<uint32_t>(typeId);
     _ownedPools.push_back(std::make_unique<Pool<T>>(typeId, TypeName<T>()));
+    _ownedPools.back()->GrowIndexTable(_indexTableSize);
     _pools.GrowTo(at + 1, nullptr);
     _pools[at] = _ownedPools.back().get();
+    _plainPools.GrowTo(at + 1, nullptr);
+    _plainPools[at] = _pools[at];
 }
 
 // The short path holds no call that returns: every rare case leaves it for a function of its own.
 template <class T> T& World::GetOrAdd(Entity entity) {
-    Pool<T>* const pool = FoundPool<T>();
+    Pool<T>* const pool = FoundPlainPool<T>();
     if (pool == nullptr || !IsLive(entity)) [[unlikely]]
-        return GetOrAddToNewPool<T>(entity);
+        return GetOrAddSlowly<T>(entity);
     if (pool->Has(entity.Index()))
         return pool->Get(entity.Index());
-    if (!pool->HasRoomFor(entity.Index()) || pool->HasAskingFilters()) [[unlikely]]
+    if (!pool->HasRoom()) [[unlikely]]
         return AddGrowing(*pool, entity);
-    T& component = pool->AddInRoom(entity.Index());
-    const uint64_t otherTypes = _entities.AddComponent(entity.Index(), pool->TypeBit());
-    if (const Watch* stopped = NotifyAtOnce<true>(*pool, otherTypes, entity.Key())) [[unlikely]]
-        return TellFromAndReturn(*pool, stopped, otherTypes, entity.Key(), component);
-    return component;
+    if constexpr (std::is_nothrow_default_constructible_v<T>) {
+        pool->ClaimInRoom(entity.Index());
+        const uint64_t otherTypes = _entities.AddComponent(entity.Index(), pool->TypeBit());
+        if (const Watch* stopped = NotifyAtOnce<true>(*pool, otherTypes, entity.Key())) [[unlikely]]
+            NotifyFrom<true>(*pool, stopped, otherTypes, entity.Key());
+        return pool->MakeLast();
+    } else {
+        T& component = pool->AddInRoom(entity.Index());
+        const uint64_t otherTypes = _entities.AddComponent(entity.Index(), pool->TypeBit());
+        if (const Watch* stopped = NotifyAtOnce<true>(*pool, otherTypes, entity.Key())) [[unlikely]]
+            return TellFromAndReturn(*pool, stopped, otherTypes, entity.Key(), component);
+        return component;
+    }
 }
 
-template <class T> T& World::GetOrAddToNewPool(Entity entity) {
+template <class T> T& World::GetOrAddSlowly(Entity entity) {
     CheckLive<T>(entity, "GetOrAdd");
-    PoolOf<T>();
-    return GetOrAdd<T>(entity);
+    Pool<T>& pool = PoolOf<T>();
+    if (pool.Has(entity.Index()))
+        return pool.Get(entity.Index());
+    return AddGrowing(pool, entity);
 }
 
 template <class T> T& World::AddGrowing(Pool<T>& pool, Entity entity) {
@@ -270,6 +306,14 @@ template <class T> bool World::Has(Entity entity) const {
 
 template <class T> void World::Remove(Entity entity) {
     CheckLive<T>(entity, "Remove");
+    Pool<T>* const pool = FoundPlainPool<T>();
+    if (pool == nullptr) [[unlikely]]
+        return RemoveSlowly<T>(entity);
+    if (pool->Has(entity.Index()))
+        Notify<false>(*pool, ErasePart<false>(*pool, entity).typeBits, entity.Key());
+}
+
+template <class T> void World::RemoveSlowly(Entity entity) {
     Pool<T>* const pool = FoundPool<T>();
     if (pool != nullptr && pool->Has(entity.Index()))
         RemoveComponent(*pool, entity);

@@ -98,6 +98,38 @@ TEST_F(FilterTest, AFilterThatIncludesAndExcludesOneTypeStaysEmpty) {
     EXPECT_EQ(madeLate.Count(), 0) << "filled empty when made";
 }
 
+// Pools and filters made before, between and after the entity table grows all follow every entity.
+TEST_F(FilterTest, PoolsAndFiltersMadeAtAnyTimeFollowEveryEntity) {
+    Ecs::Filter& standing = world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll>());
+    Ecs::Filter* shooters = nullptr;
+    std::vector<Ecs::Entity> made;
+    for (int i = 0; i < 300; ++i) {
+        made.push_back(MakeEnemy(i));
+        if (i % 3 == 0)
+            world.GetOrAdd<Shooting>(made.back());
+        if (i == 100)
+            shooters = &world.FilterFor<Enemy, Shooting>();
+        if (i == 200)
+            world.GetOrAdd<Ragdoll>(made[7]);
+    }
+    world.GetOrAdd<Player>(made.back());
+    Ecs::Filter& players = world.FilterFor<Player, Enemy>();
+
+    EXPECT_EQ(standing.Count(), 299);
+    EXPECT_EQ(shooters->Count(), 100);
+    EXPECT_THAT(Members(players), ElementsAre(made.back()));
+    for (int i = 0; i < 300; ++i) {
+        const Ecs::Entity entity = made[static_cast<std::size_t>(i)];
+        EXPECT_EQ(world.Has<Shooting>(entity), i % 3 == 0) << i;
+        EXPECT_EQ(world.Has<Ragdoll>(entity), i == 7) << i;
+        EXPECT_EQ(world.Has<Player>(entity), i == 299) << i;
+    }
+    world.Remove<Ragdoll>(made[7]);
+    world.Remove<Player>(made.back());
+    EXPECT_EQ(standing.Count(), 300);
+    EXPECT_EQ(players.Count(), 0);
+}
+
 TEST_F(FilterTest, DestroyingAnExcludedEntityLeavesNoTraceInFilters) {
     Ecs::Filter& standing = world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll>());
     Ecs::Filter& downed = world.FilterFor<Enemy, Ragdoll>();

@@ -148,6 +148,7 @@ TEST(WorldErrors, ShutDownWorldRejectsEveryOperation) {
     const std::function<void()> calls[] = {
         [&] { world.CreateEntity(); },
         [&] { world.GetOrAdd<Health>(entity); },
+        [&] { world.GetOrAdd<Marker>(entity); },
         [&] { world.Has<Marker>(entity); },
         [&] { world.Remove<Marker>(entity); },
         [&] { world.Destroy(entity); },
