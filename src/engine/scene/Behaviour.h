@@ -65,6 +65,8 @@ private:
     bool _begun = false;
     bool _removed = false;
     bool _noFrameCall = false;
+    // Its place in the scene's creation order, which the frame calls follow.
+    uint64_t _creationOrder = 0;
     // Where the scene files it among the behaviours of its type.
     static constexpr size_t NotFiled = ~size_t{0};
     size_t _typeSlot = NotFiled;

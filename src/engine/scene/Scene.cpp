@@ -7,7 +7,7 @@ namespace Engine {
 namespace {
 // Moves entry `from` down to `to` while a list is compacted in place (a handle moved onto itself
 // would be emptied).
-void KeepAt(std::vector<std::weak_ptr<Behaviour>>& list, size_t to, size_t from) {
+template <class Entry> void KeepAt(std::vector<Entry>& list, size_t to, size_t from) {
     if (to != from)
         list[to] = std::move(list[from]);
 }
@@ -175,10 +175,10 @@ void Scene::MakeLive(SceneObject& root) {
 
 void Scene::RegisterBehaviour(Behaviour& behaviour) {
     behaviour._created = true;
+    behaviour._creationOrder = _behavioursCreated++;
     File(behaviour);
     std::weak_ptr<Behaviour> handle = behaviour.weak_from_this();
     _behaviours.push_back(handle);
-    _frameCalls.push_back(handle);
     _unbegun.push_back(std::move(handle));
     _beginDue = true;
     behaviour.EngineCreated();
@@ -226,9 +226,19 @@ void Scene::BeginPending() {
             continue;
         }
         behaviour->_begun = true;
+        JoinFrameCalls(*behaviour);
         behaviour->EngineBegin();
     }
     _unbegun.resize(kept);
+}
+
+void Scene::JoinFrameCalls(Behaviour& behaviour) {
+    // In creation order: one that begins late (on a panel just shown) goes in among older ones.
+    const uint64_t order = behaviour._creationOrder;
+    auto at =
+        std::upper_bound(_frameCalls.begin(), _frameCalls.end(), order,
+                         [](uint64_t value, const FrameCall& call) { return value < call.creationOrder; });
+    _frameCalls.insert(at, FrameCall{order, behaviour.weak_from_this()});
 }
 
 void Scene::CallFrame() {
@@ -236,10 +246,10 @@ void Scene::CallFrame() {
     const size_t count = _frameCalls.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Behaviour> behaviour = _frameCalls[i].lock();
+        std::shared_ptr<Behaviour> behaviour = _frameCalls[i].behaviour.lock();
         if (!behaviour || behaviour->_removed)
             continue;
-        if (behaviour->_begun && behaviour->Object().ActiveInScene()) {
+        if (behaviour->Object().ActiveInScene()) {
             behaviour->EngineFrame();
             if (behaviour->_noFrameCall)
                 continue;

@@ -113,6 +113,7 @@ private:
     // Where the object stands among its parent's children (or the top level), their count if nowhere.
     size_t PlaceAmongSiblings(const SceneObject& object) const;
     void RegisterBehaviour(Behaviour& behaviour);
+    void JoinFrameCalls(Behaviour& behaviour);
     void RequestRemoval(SceneObject& object);
     void RequestRemoval(Behaviour& behaviour);
     void UpdateActivation(SceneObject& root);
@@ -131,8 +132,14 @@ private:
     // activity changes.
     std::vector<std::weak_ptr<Behaviour>> _unbegun;
     bool _beginDue = false;
-    // Behaviours that may have a frame call, in creation order.
-    std::vector<std::weak_ptr<Behaviour>> _frameCalls;
+    // Behaviours begun that may have a frame call, in creation order: one that never begins (on a
+    // hidden panel) is never looked at.
+    struct FrameCall {
+        uint64_t creationOrder;
+        std::weak_ptr<Behaviour> behaviour;
+    };
+    std::vector<FrameCall> _frameCalls;
+    uint64_t _behavioursCreated = 0;
     // Every behaviour of the scene by its own type, in no particular order.
     std::unordered_map<std::type_index, std::vector<Behaviour*>> _byType;
     std::vector<std::weak_ptr<SceneObject>> _pendingObjectRemovals;
