@@ -10,12 +10,6 @@ namespace Engine {
 
 namespace {
 
-ScreenRect Place(const UiRect& rect, const ScreenRect& parent, float scale) {
-    const glm::vec2 size = parent.max - parent.min;
-    return {parent.min + rect.anchorMin * size + rect.offsetMin * scale,
-            parent.min + rect.anchorMax * size + rect.offsetMax * scale};
-}
-
 ScreenRect RectWithin(const SceneObject& object, float scale) {
     if (const Canvas* canvas = object.GetBehaviour<Canvas>())
         return canvas->Rect();
@@ -28,11 +22,17 @@ ScreenRect RectWithin(const SceneObject& object, float scale) {
         parent = {glm::vec2(0.0f), input ? input->ScreenSize() : Input::DefaultScreenSize};
     }
     if (const UiRect* rect = object.GetBehaviour<UiRect>())
-        return Place(*rect, parent, scale);
+        return rect->PlaceIn(parent, scale);
     return parent;
 }
 
 } // namespace
+
+ScreenRect UiRect::PlaceIn(const ScreenRect& parent, float scale) const {
+    const glm::vec2 size = parent.max - parent.min;
+    return {parent.min + anchorMin * size + offsetMin * scale,
+            parent.min + anchorMax * size + offsetMax * scale};
+}
 
 ScreenRect UiRect::Rect() const {
     return ScreenRectOf(Object());

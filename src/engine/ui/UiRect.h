@@ -22,6 +22,8 @@ public:
 
     // This widget's rectangle on the screen, in pixels from the bottom-left.
     ScreenRect Rect() const;
+    // The rectangle it takes inside `parent` on a canvas of `scale`.
+    ScreenRect PlaceIn(const ScreenRect& parent, float scale) const;
 };
 
 // The rectangle an object of a UI tree covers: a canvas covers the screen, an object with a UiRect is

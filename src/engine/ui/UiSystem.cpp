@@ -19,25 +19,54 @@ namespace {
 // Every active object of the UI trees, back to front, in the order the renderer paints them: the
 // canvases by sortOrder (ties in scene order), each tree node first with children in order, a canvas
 // further down taking its own turn.
-void CollectActive(SceneObject& object, UiKinds& kinds, std::vector<SceneObject*>& objects) {
+// `parents` gets, for each object, the place of its parent in `objects` (-1 for a tree's canvas).
+void CollectActive(SceneObject& object, int parent, UiKinds& kinds, std::vector<SceneObject*>& objects,
+                   std::vector<int>& parents) {
     if (!object.ActiveSelf())
         return;
+    const int place = static_cast<int>(objects.size());
     objects.push_back(&object);
+    parents.push_back(parent);
     for (size_t i = 0; i < object.Node().ChildCount(); ++i) {
         SceneObject& child = object.Node().ChildObject(i);
         // Switched off, it adds nothing: its behaviours need no look (hidden panels are many).
         if (child.ActiveSelf() && !kinds.HasCanvas(child))
-            CollectActive(child, kinds, objects);
+            CollectActive(child, place, kinds, objects, parents);
     }
 }
 
-std::vector<SceneObject*> UiObjects(const Scene& scene, UiKinds& kinds) {
+std::vector<SceneObject*> UiObjects(const Scene& scene, UiKinds& kinds, std::vector<int>& parents) {
     const std::vector<Canvas*> canvases = CanvasesInDrawOrder(scene);
     std::vector<SceneObject*> objects;
     for (Canvas* canvas : canvases)
         if (std::find(objects.begin(), objects.end(), &canvas->Object()) == objects.end())
-            CollectActive(canvas->Object(), kinds, objects);
+            CollectActive(canvas->Object(), -1, kinds, objects, parents);
     return objects;
+}
+
+std::vector<SceneObject*> UiObjects(const Scene& scene, UiKinds& kinds) {
+    std::vector<int> parents;
+    return UiObjects(scene, kinds, parents);
+}
+
+// The screen rectangle of each object of UiObjects, as ScreenRectOf works it out, but each tree walked
+// once from its canvas down instead of once for every object in it.
+std::vector<ScreenRect> RectsOf(const std::vector<SceneObject*>& objects, const std::vector<int>& parents) {
+    std::vector<ScreenRect> rects(objects.size());
+    std::vector<float> scales(objects.size(), 1.0f);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const int parent = parents[i];
+        if (parent < 0) {
+            const Canvas* canvas = CanvasOf(*objects[i]);
+            rects[i] = ScreenRectOf(*objects[i]);
+            scales[i] = canvas ? canvas->Scale() : 1.0f;
+            continue;
+        }
+        scales[i] = scales[parent];
+        const UiRect* rect = objects[i]->GetBehaviour<UiRect>();
+        rects[i] = rect ? rect->PlaceIn(rects[parent], scales[i]) : rects[parent];
+    }
+    return rects;
 }
 
 bool IsRaycastTarget(const SceneObject& object, UiKinds& kinds) {
@@ -93,10 +122,12 @@ std::vector<Graphic*> UiSystem::DrawList() const {
 }
 
 SceneObject* UiSystem::HitTest(glm::vec2 point) const {
-    const std::vector<SceneObject*> objects = UiObjects(_host.CurrentScene(), _kinds);
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (IsRaycastTarget(**it, _kinds) && Contains(ScreenRectOf(**it), point))
-            return *it;
+    std::vector<int> parents;
+    const std::vector<SceneObject*> objects = UiObjects(_host.CurrentScene(), _kinds, parents);
+    const std::vector<ScreenRect> rects = RectsOf(objects, parents);
+    for (size_t i = objects.size(); i-- > 0;)
+        if (IsRaycastTarget(*objects[i], _kinds) && Contains(rects[i], point))
+            return objects[i];
     return nullptr;
 }
 
