@@ -20,6 +20,9 @@ template <class Value> bool SameBits(const Value& a, const Value& b) {
 
 } // namespace
 
+SceneNode::SceneNode(SceneObject& object)
+    : _object(object), _placementCount(&object._scene._placementVersion) {}
+
 const std::string& SceneNode::Name() const {
     return _object.Name();
 }
@@ -36,6 +39,10 @@ bool SceneNode::IsDescendantOf(const SceneNode& other) const {
 }
 
 void SceneNode::DetachFromParent() {
+    // A node taken out of the tree keeps the world placement it had worked out, and so do the nodes
+    // below it; one that moved since it last worked its placement out works it out from its own alone.
+    const uint64_t chain = ChainStamp();
+    _stamp = chain == _worldStamp ? chain : ++*_placementCount;
     auto& siblings = _parent ? _parent->_children : _object._scene._roots;
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [&](const std::shared_ptr<SceneObject>& o) { return o.get() == &_object; });
@@ -109,14 +116,31 @@ void SceneNode::SetLocalEuler(const glm::vec3& degrees) {
 }
 
 const glm::mat4& SceneNode::WorldMatrix() const {
-    if (_worldDirty) {
+    Refresh();
+    return _world;
+}
+
+uint64_t SceneNode::Refresh() const {
+    const uint64_t now = *_placementCount;
+    if (_checkedAt == now)
+        return _worldStamp;
+    const uint64_t chain = _parent ? std::max(_stamp, _parent->Refresh()) : _stamp;
+    if (chain != _worldStamp) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                           glm::scale(glm::mat4(1.0f), _localScale);
-        _world = _parent ? _parent->WorldMatrix() * local : local;
-        _worldRotation = _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
-        _worldDirty = false;
+        _world = _parent ? _parent->_world * local : local;
+        _worldRotation = _parent ? glm::normalize(_parent->_worldRotation * _localRotation) : _localRotation;
+        _worldStamp = chain;
     }
-    return _world;
+    _checkedAt = now;
+    return chain;
+}
+
+uint64_t SceneNode::ChainStamp() const {
+    uint64_t chain = _stamp;
+    for (const SceneNode* node = _parent; node; node = node->_parent)
+        chain = std::max(chain, node->_stamp);
+    return chain;
 }
 
 glm::vec3 SceneNode::Position() const {
@@ -182,19 +206,7 @@ glm::vec3 SceneNode::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void SceneNode::MarkWorldDirty() {
-    ++_object._scene._placementVersion;
-    MarkSubtreeDirty();
-}
-
-void SceneNode::MarkSubtreeDirty() {
-    // A node's world placement is only worked out after its parent's, so below a dirty node every
-    // node is dirty already.
-    if (_worldDirty)
-        return;
-    _worldDirty = true;
-    ++_moves;
-    for (const auto& child : _children)
-        child->Node().MarkSubtreeDirty();
+    _stamp = ++*_placementCount;
 }
 
 } // namespace Engine

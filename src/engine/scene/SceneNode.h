@@ -13,9 +13,12 @@ class SceneObject;
 
 // The placement of one scene object in the tree: local position, rotation and scale, a parent and
 // ordered children. World placement is derived from the parents and cached until something moves.
+// A move costs the same however much hangs below the node: the node takes a stamp from the scene's
+// placement count, and a cached world placement holds while no node on the chain up to the top has a
+// later stamp than the one it was worked out at.
 class SceneNode {
 public:
-    explicit SceneNode(SceneObject& object) : _object(object) {}
+    explicit SceneNode(SceneObject& object);
     SceneNode(const SceneNode&) = delete;
     SceneNode& operator=(const SceneNode&) = delete;
 
@@ -56,9 +59,9 @@ public:
     void RotateAroundWorldAxis(const glm::vec3& axis, float degrees);
 
     const glm::mat4& WorldMatrix() const;
-    // Raised each time the world placement goes out of date (the node or an ancestor moved after the
-    // placement was last worked out): the same count at two reads means it has not changed between.
-    uint64_t MoveCount() const { return _moves; }
+    // Changes whenever the node or an ancestor moves: the same count at two reads means the world
+    // placement has not changed between them.
+    uint64_t MoveCount() const { return Refresh(); }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
@@ -67,11 +70,25 @@ private:
     friend class Scene;
 
     void MarkWorldDirty();
-    void MarkSubtreeDirty();
+    // Works the world placement out again if a node on the chain moved since it last was; returns the
+    // latest stamp on the chain.
+    uint64_t Refresh() const;
+    uint64_t ChainStamp() const;
     void DetachFromParent();
 
+    static constexpr uint64_t Never = UINT64_MAX;
+
+    // What the check that a world placement is current reads comes first, to share a cache line.
     SceneObject& _object;
     SceneNode* _parent = nullptr;
+    // The scene's placement count, raised by every change of placement in the scene.
+    uint64_t* _placementCount;
+    // The scene's count when this node's own placement or parent last changed.
+    uint64_t _stamp = 0;
+    // The latest stamp on the chain when the world placement was worked out, and the scene's count
+    // when it was last found current (no stamp anywhere can be later while the count stays).
+    mutable uint64_t _worldStamp = Never;
+    mutable uint64_t _checkedAt = Never;
     std::vector<std::shared_ptr<SceneObject>> _children;
 
     glm::vec3 _localPosition{0.0f};
@@ -80,8 +97,6 @@ private:
 
     mutable glm::mat4 _world{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool _worldDirty = true;
-    uint64_t _moves = 0;
 };
 
 } // namespace Engine

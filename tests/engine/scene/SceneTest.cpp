@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -282,6 +283,36 @@ TEST(SceneNode, ReparentingKeepsWorldPlacement) {
     object.Node().SetParent(nullptr, true);
     EXPECT_EQ(scene.Roots().size(), 2u);
     EXPECT_NEAR(object.Node().LocalPosition().z, 5.0f, 1e-5f);
+}
+
+// The subtree moved under a parent that has not moved for longer follows it, however its nodes were
+// looked at before; a removed object keeps the placement it had.
+TEST(SceneNode, ASubtreeFollowsItsNewParentAndARemovedOneStaysWhereItWas) {
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    SceneObject& still = scene.CreateObject("Still");
+    still.Node().SetLocalPosition({0.0f, 5.0f, 0.0f});
+    SceneObject& moving = scene.CreateObject("Moving");
+    SceneObject& object = scene.CreateObject("Object", &moving.Node());
+    SceneObject& child = scene.CreateObject("Child", &object.Node());
+    child.Node().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    moving.Node().SetLocalPosition({3.0f, 0.0f, 0.0f});
+    EXPECT_EQ(still.Node().Position(), glm::vec3(0.0f, 5.0f, 0.0f));
+    EXPECT_EQ(child.Node().Position(), glm::vec3(3.0f, 0.0f, 1.0f));
+    const uint64_t moves = child.Node().MoveCount();
+
+    object.Node().SetParent(&still.Node(), false);
+    EXPECT_NE(child.Node().MoveCount(), moves);
+    EXPECT_EQ(child.Node().Position(), glm::vec3(0.0f, 5.0f, 1.0f));
+
+    const std::shared_ptr<SceneObject> kept = object.shared_from_this();
+    const uint64_t removedMoves = child.Node().MoveCount();
+    object.Destroy();
+    fixture.Step();
+    still.Node().SetLocalPosition({0.0f, 6.0f, 0.0f});
+    EXPECT_EQ(object.Node().Position(), glm::vec3(0.0f, 5.0f, 0.0f));
+    EXPECT_EQ(child.Node().Position(), glm::vec3(0.0f, 5.0f, 1.0f));
+    EXPECT_EQ(child.Node().MoveCount(), removedMoves);
 }
 
 // Owns routines for the routine tests.

@@ -3,6 +3,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/detail/BulletConvert.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
 
@@ -30,6 +31,65 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<std::pair<const btCollisionObject*, int>> hits;
 };
 
+// A compound without a bounds tree over its parts (a standing bandit) would have every part tested
+// precisely against every ray that reaches its bounds. The parts are tested here in part order, as
+// the library would, but only those whose own bounds the ray crosses: a part it misses could not be
+// hit, so the same hits come in the same order.
+bool UntreedCompound(const btCollisionShape& shape) {
+    return shape.isCompound() && !static_cast<const btCompoundShape&>(shape).getDynamicAabbTree();
+}
+
+// Reports a part's hit to the caller's callback, naming the part by its index.
+struct PartResult : btCollisionWorld::RayResultCallback {
+    PartResult(int part, btCollisionWorld::RayResultCallback& outer) : part(part), outer(outer) {
+        m_closestHitFraction = outer.m_closestHitFraction;
+        m_flags = outer.m_flags;
+    }
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = -1;
+        shapeInfo.m_triangleIndex = part;
+        if (!result.m_localShapeInfo)
+            result.m_localShapeInfo = &shapeInfo;
+        const btScalar fraction = outer.addSingleResult(result, normalInWorldSpace);
+        m_closestHitFraction = outer.m_closestHitFraction;
+        return fraction;
+    }
+    int part;
+    btCollisionWorld::RayResultCallback& outer;
+};
+
+// A part's bounds are widened a little, so that a ray grazing one is still tested precisely.
+constexpr btScalar PartBoundsSlack = 0.01f;
+
+void RaycastParts(const btTransform& from, const btTransform& to, const btCollisionObject& object,
+                  btCollisionWorld::RayResultCallback& callback) {
+    const auto& compound = static_cast<const btCompoundShape&>(*object.getCollisionShape());
+    const btVector3 slack(PartBoundsSlack, PartBoundsSlack, PartBoundsSlack);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape* shape = compound.getChildShape(i);
+        const btTransform place = object.getWorldTransform() * compound.getChildTransform(i);
+        btVector3 low, high, normal;
+        btScalar along = 1.0f;
+        shape->getAabb(place, low, high);
+        if (!btRayAabb(from.getOrigin(), to.getOrigin(), low - slack, high + slack, along, normal))
+            continue;
+        const btCollisionObjectWrapper part(nullptr, shape, &object, place, -1, i);
+        PartResult result(i, callback);
+        btCollisionWorld::rayTestSingleInternal(from, to, &part, result);
+    }
+}
+
+void RaycastObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
+                   btCollisionWorld::RayResultCallback& callback) {
+    if (UntreedCompound(*object.getCollisionShape()))
+        RaycastParts(from, to, object, callback);
+    else
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object),
+                                        object.getCollisionShape(), object.getWorldTransform(), callback);
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     struct Hit {
         const btCollisionObject* object;
@@ -37,7 +97,17 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         float fraction;
         btVector3 normal;
     };
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    RayCallback(const btVector3& from, const btVector3& to)
+        : from(btQuaternion::getIdentity(), from), to(btQuaternion::getIdentity(), to) {}
+    // The world's ray test asks here before testing an object: compounds without a bounds tree are
+    // tested here, part by part, and the world passes over them.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!UntreedCompound(*object.getCollisionShape()))
+            return true;
+        RaycastParts(from, to, object, *const_cast<RayCallback*>(this));
+        return false;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const btVector3 normal =
             normalInWorldSpace
@@ -51,6 +121,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         // Keep the full length so that every crossing is reported.
         return m_closestHitFraction;
     }
+    btTransform from, to;
     std::vector<Hit> hits;
 };
 
@@ -86,18 +157,15 @@ std::vector<ColliderRecord*> OverlapSphereRecords(btCollisionWorld& world, const
 std::vector<RaycastHit> RaycastColliders(const btCollisionWorld& world, const glm::vec3& origin,
                                          const glm::vec3& direction, float maxDistance,
                                          const std::vector<const btCollisionObject*>& moved) {
-    RayCallback callback;
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + direction * maxDistance);
+    RayCallback callback(from, to);
     world.rayTest(from, to, callback);
-    const btTransform fromPlace(btQuaternion::getIdentity(), from), toPlace(btQuaternion::getIdentity(), to);
     for (const btCollisionObject* object : moved) {
         btVector3 low, high, normal;
         btScalar along = 1.0f;
         object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
         if (btRayAabb(from, to, low, high, along, normal))
-            btCollisionWorld::rayTestSingle(fromPlace, toPlace, const_cast<btCollisionObject*>(object),
-                                            object->getCollisionShape(), object->getWorldTransform(),
-                                            callback);
+            RaycastObject(callback.from, callback.to, *object, callback);
     }
     std::vector<RaycastHit> result;
     for (const RayCallback::Hit& hit : callback.hits) {
