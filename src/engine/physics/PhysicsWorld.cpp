@@ -514,6 +514,7 @@ struct PhysicsWorld::Impl {
         record.shape.reset();
         record.moved = false;
         for (BodyRecord* bone : bones) {
+            TakeDeferredMotion(*bone);
             bone->standing = nullptr;
             bone->part = -1;
         }
@@ -593,7 +594,8 @@ struct PhysicsWorld::Impl {
     }
 
     // The library takes a kinematic body's motion at every step from where it was at the previous one;
-    // the bones of a standing ragdoll have it taken the same way, out of the world.
+    // the bones of a standing ragdoll have it taken the same way, out of the world, their speeds worked
+    // out only when asked for.
     void TakeStandingMotion(float dt) {
         if (btFuzzyZero(dt))
             return;
@@ -602,7 +604,7 @@ struct PhysicsWorld::Impl {
             if (bone->standing && !bone->motionSettled) {
                 btRigidBody& body = *bone->body;
                 const bool still = body.getInterpolationWorldTransform() == body.getWorldTransform();
-                body.saveKinematicState(dt);
+                DeferMotion(*bone, dt);
                 bone->motionSettled = still;
             }
             const bool done = !bone->standing || bone->motionSettled;
@@ -871,6 +873,8 @@ struct PhysicsWorld::Impl {
     void MoveBody(BodyRecord& record, const Placement& node, bool teleport) {
         btRigidBody& body = *record.body;
         const btTransform transform = ToBullet(Compose(node, record.com));
+        if (teleport || !record.applied.kinematic)
+            TakeDeferredMotion(record);
         body.setWorldTransform(transform);
         if (teleport || !record.applied.kinematic) {
             body.setInterpolationWorldTransform(transform);

@@ -21,8 +21,11 @@ btRigidBody* Prepared(const RigidBody& body, PhysicsWorld* world, bool sync) {
         world->SyncBody(const_cast<RigidBody&>(body), false);
     else
         world->Flush();
-    const BodyRecord* record = PhysicsAccess::Record(body);
-    return record ? record->body.get() : nullptr;
+    BodyRecord* record = PhysicsAccess::Record(const_cast<RigidBody&>(body));
+    if (!record || !record->body)
+        return nullptr;
+    TakeDeferredMotion(*record);
+    return record->body.get();
 }
 } // namespace
 

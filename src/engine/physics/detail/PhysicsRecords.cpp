@@ -2,7 +2,8 @@
 
 #include "engine/scene/SceneObject.h"
 
-#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <cstring>
 
 namespace Engine::PhysicsDetail {
 
@@ -30,6 +31,32 @@ ColliderRecord* ColliderOf(const btCollisionObject* object, int child) {
         break;
     }
     return nullptr;
+}
+
+static_assert(sizeof(btTransform) == sizeof(BodyRecord::motionFrom));
+
+void DeferMotion(BodyRecord& bone, float dt) {
+    btRigidBody& body = *bone.body;
+    std::memcpy(bone.motionFrom, &body.getInterpolationWorldTransform(), sizeof(btTransform));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    bone.motionStep = dt;
+    bone.motionDeferred = true;
+}
+
+void TakeDeferredMotion(BodyRecord& bone) {
+    if (!bone.motionDeferred)
+        return;
+    bone.motionDeferred = false;
+    // The library's own step from the two places, with the body put back where it is now.
+    btRigidBody& body = *bone.body;
+    const btTransform now = body.getWorldTransform();
+    const btTransform stepEnd = body.getInterpolationWorldTransform();
+    btTransform stepStart;
+    std::memcpy(static_cast<void*>(&stepStart), bone.motionFrom, sizeof(btTransform));
+    body.setInterpolationWorldTransform(stepStart);
+    body.setWorldTransform(stepEnd);
+    body.saveKinematicState(bone.motionStep);
+    body.setWorldTransform(now);
 }
 
 SceneObject& ObjectOf(const ColliderRecord& record) {

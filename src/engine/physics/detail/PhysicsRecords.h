@@ -112,7 +112,18 @@ struct BodyRecord {
     bool motionSettled = false;
     // In the list of bones whose motion is taken at the next step.
     bool motionListed = false;
+    // A standing bone's speeds are worked out only when something asks for them (its ragdoll lets
+    // go, code reads or sets them, a teleport): until then the own body holds where it was at the
+    // last step it moved, and the record where it was at the step before and that step's length.
+    bool motionDeferred = false;
+    float motionStep = 0.0f;
+    alignas(16) unsigned char motionFrom[64] = {};
 };
+
+// Takes a standing bone's motion at its last step as the library would have taken it then.
+void DeferMotion(BodyRecord& bone, float dt);
+// Works out the speeds of a deferred motion; nothing when none is deferred.
+void TakeDeferredMotion(BodyRecord& bone);
 
 // A standing ragdoll: its kinematic bones as the parts of one kinematic body, so that the world moves
 // and pairs one body for it rather than one per bone. The body stays at the origin and each part sits
