@@ -85,10 +85,10 @@ public:
     // Raised whenever a node's placement changes, so that copies of world placements (the physics
     // world's) know when they must look again.
     uint64_t PlacementVersion() const { return _placementVersion; }
-    // Raised whenever a node's scale is set or a node changes parents: while it stays, every node's
-    // scale in the world is what it was.
+    // Raised whenever a live node's scale is set or a live node changes parents: while it stays, every
+    // live node's scale in the world is what it was.
     uint64_t ScaleVersion() const { return _scaleVersion; }
-    // Raised whenever a node changes parents.
+    // Raised whenever a live node changes parents (attaching a new object is no change of parents).
     uint64_t ParentVersion() const { return _parentVersion; }
 
     // Every live behaviour in creation order (removed ones are skipped).

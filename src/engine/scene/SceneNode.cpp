@@ -64,8 +64,12 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorld) {
     if (_parent || _object._inRoots)
         DetachFromParent();
     _parent = parent;
-    ++_object._scene._scaleVersion;
-    ++_object._scene._parentVersion;
+    // Objects not live yet (one being attached, a template being put together) are known to nothing
+    // that follows the scene's tree.
+    if (_object._live) {
+        ++_object._scene._scaleVersion;
+        ++_object._scene._parentVersion;
+    }
     if (parent) {
         parent->_children.push_back(self);
     } else if (_object._live) {
@@ -107,7 +111,8 @@ void SceneNode::SetLocalScale(const glm::vec3& scale) {
     if (SameBits(scale, _localScale))
         return;
     _localScale = scale;
-    ++_object._scene._scaleVersion;
+    if (_object._live)
+        ++_object._scene._scaleVersion;
     MarkWorldDirty();
 }
 
