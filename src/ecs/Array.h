@@ -19,6 +19,7 @@ public:
     Array& operator=(const Array&) = delete;
 
     uint32_t Size() const { return _size; }
+    uint32_t Capacity() const { return _capacity; }
     bool Empty() const { return _size == 0; }
     T* Data() const { return _data.get(); }
     T& operator[](uint32_t at) const { return _data[at]; }

@@ -66,6 +66,7 @@ void Filter::ApplyPending() {
 
 void Filter::Close() {
     _closed = true;
+    _joinRoom = 0;
     _slotsKey = nullptr;
     SetColumns(false);
     _entities.Clear();

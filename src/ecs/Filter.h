@@ -116,7 +116,7 @@ private:
     // having changed nothing, when Join or Leave would have to hold the change back or grow an array.
     bool TryJoin(Member member) {
         const auto index = static_cast<uint32_t>(IndexOf(member));
-        if (_walkDepth > 0 || !_entities.HasRoom())
+        if (_entities.Size() >= _joinRoom)
             return false;
         // The member first: the position's store could be to the count, as far as the compiler knows.
         const uint32_t position = _entities.Size();
@@ -139,6 +139,7 @@ private:
         const auto index = static_cast<uint32_t>(IndexOf(member));
         _positionOf[index] = static_cast<int>(_entities.Size());
         _entities.PushBack(member);
+        _joinRoom = _entities.Capacity();
     }
     // Moves the last entity into the leaving one's position, so the positions stay dense.
     void Erase(Member member) {
@@ -152,11 +153,17 @@ private:
         _entities.PopBack();
         _positionOf[static_cast<uint32_t>(IndexOf(member))] = -1;
     }
-    void BeginWalk() { ++_walkDepth; }
+    void BeginWalk() {
+        ++_walkDepth;
+        _joinRoom = 0;
+    }
     void EndWalk() {
         --_walkDepth;
-        if (_walkDepth == 0 && !_pending.empty())
-            ApplyPending();
+        if (_walkDepth == 0) {
+            _joinRoom = _entities.Capacity();
+            if (!_pending.empty())
+                ApplyPending();
+        }
     }
     void ApplyPending();
     void Close();
@@ -198,6 +205,9 @@ private:
     uint64_t _excludeBits = 0;
     bool _byTypeBits = false;
     int _walkDepth = 0;
+    // The members the filter may hold without growing while no walk is going on, and 0 during a walk:
+    // TryJoin's one test for both.
+    uint32_t _joinRoom = 0;
     bool _closed = false;
 };
 

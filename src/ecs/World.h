@@ -109,6 +109,13 @@ private:
     // ask (every case), and an add that grows the pool.
     template <class T> [[gnu::noinline]] T& GetOrAddSlowly(Entity entity);
     template <class T> [[gnu::noinline]] T& AddGrowing(Pool<T>& pool, Entity entity);
+    // Tells the rest of the watches, from the one the short path stopped at, and makes the component.
+    template <class T>
+    [[gnu::noinline]] static T& TellFromAndMake(Pool<T>& pool, const Watch* stopped, uint64_t otherTypes,
+                                                Filter::Member member) {
+        NotifyFrom<true>(pool, stopped, otherTypes, member);
+        return pool.MakeLast();
+    }
     // Tells the rest of the watches, from the one the short path stopped at, and returns the component.
     template <class T>
     [[gnu::noinline]] static T& TellFromAndReturn(const PoolBase& pool, const Watch* stopped,
@@ -255,7 +262,7 @@ template <class T> T& World::GetOrAdd(Entity entity) {
         pool->ClaimInRoom(entity.Index());
         const uint64_t otherTypes = _entities.AddComponent(entity.Index(), pool->TypeBit());
         if (const Watch* stopped = NotifyAtOnce<true>(*pool, otherTypes, entity.Key())) [[unlikely]]
-            NotifyFrom<true>(*pool, stopped, otherTypes, entity.Key());
+            return TellFromAndMake(*pool, stopped, otherTypes, entity.Key());
         return pool->MakeLast();
     } else {
         T& component = pool->AddInRoom(entity.Index());
