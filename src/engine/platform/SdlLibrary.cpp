@@ -1,78 +1,44 @@
 #include "engine/platform/SdlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/platform/SharedLibrary.h"
 
 namespace Engine::Platform {
 
-namespace {
-
-// SDL 2's stable library name on Linux.
-constexpr const char* SdlFile = "libSDL2-2.0.so.0";
-
-template <class Function> void Bind(void* library, const char* name, Function& call, std::string& missing) {
-    call = reinterpret_cast<Function>(dlsym(library, name));
-    if (!call && missing.empty())
-        missing = name;
-}
-
-struct Opened {
-    SdlLibrary calls;
-    std::string error;
-};
-
-Opened Open() {
-    Opened opened;
-    void* library = dlopen(SdlFile, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = dlerror();
-        opened.error = std::string("cannot load SDL: ") + (reason ? reason : SdlFile);
-        return opened;
-    }
-    SdlLibrary& sdl = opened.calls;
-    std::string missing;
-    Bind(library, "SDL_GetError", sdl.SDL_GetError, missing);
-    Bind(library, "SDL_getenv", sdl.SDL_getenv, missing);
-    Bind(library, "SDL_InitSubSystem", sdl.SDL_InitSubSystem, missing);
-    Bind(library, "SDL_QuitSubSystem", sdl.SDL_QuitSubSystem, missing);
-    Bind(library, "SDL_GetCurrentVideoDriver", sdl.SDL_GetCurrentVideoDriver, missing);
-    Bind(library, "SDL_GetNumVideoDisplays", sdl.SDL_GetNumVideoDisplays, missing);
-    Bind(library, "SDL_GetDisplayUsableBounds", sdl.SDL_GetDisplayUsableBounds, missing);
-    Bind(library, "SDL_CreateWindow", sdl.SDL_CreateWindow, missing);
-    Bind(library, "SDL_DestroyWindow", sdl.SDL_DestroyWindow, missing);
-    Bind(library, "SDL_SetWindowFullscreen", sdl.SDL_SetWindowFullscreen, missing);
-    Bind(library, "SDL_GetWindowSize", sdl.SDL_GetWindowSize, missing);
-    Bind(library, "SDL_GetWindowPosition", sdl.SDL_GetWindowPosition, missing);
-    Bind(library, "SDL_GetWindowDisplayMode", sdl.SDL_GetWindowDisplayMode, missing);
-    Bind(library, "SDL_PollEvent", sdl.SDL_PollEvent, missing);
-    Bind(library, "SDL_WaitEventTimeout", sdl.SDL_WaitEventTimeout, missing);
-    Bind(library, "SDL_GL_ResetAttributes", sdl.SDL_GL_ResetAttributes, missing);
-    Bind(library, "SDL_GL_SetAttribute", sdl.SDL_GL_SetAttribute, missing);
-    Bind(library, "SDL_GL_CreateContext", sdl.SDL_GL_CreateContext, missing);
-    Bind(library, "SDL_GL_DeleteContext", sdl.SDL_GL_DeleteContext, missing);
-    Bind(library, "SDL_GL_MakeCurrent", sdl.SDL_GL_MakeCurrent, missing);
-    Bind(library, "SDL_GL_SetSwapInterval", sdl.SDL_GL_SetSwapInterval, missing);
-    Bind(library, "SDL_GL_GetDrawableSize", sdl.SDL_GL_GetDrawableSize, missing);
-    Bind(library, "SDL_GL_SwapWindow", sdl.SDL_GL_SwapWindow, missing);
-    Bind(library, "SDL_RWFromConstMem", sdl.SDL_RWFromConstMem, missing);
-    Bind(library, "SDL_LoadWAV_RW", sdl.SDL_LoadWAV_RW, missing);
-    Bind(library, "SDL_FreeWAV", sdl.SDL_FreeWAV, missing);
-    Bind(library, "SDL_BuildAudioCVT", sdl.SDL_BuildAudioCVT, missing);
-    Bind(library, "SDL_ConvertAudio", sdl.SDL_ConvertAudio, missing);
-    if (!missing.empty())
-        opened.error = std::string("cannot load SDL: ") + SdlFile + " has no " + missing;
-    // The library stays loaded for the process: SDL keeps threads and handlers of its own.
-    return opened;
-}
-
-} // namespace
-
 const SdlLibrary* OpenSdl(std::string& error) {
-    static const Opened opened = Open();
-    if (!opened.error.empty()) {
-        error = opened.error;
-        return nullptr;
-    }
-    return &opened.calls;
+    // SDL 2's stable library name on Linux.
+    return BindOnce<SdlLibrary>(
+        "libSDL2-2.0.so.0",
+        [](SharedLibrary& library, SdlLibrary& calls) {
+            library.Bind("SDL_GetError", calls.SDL_GetError);
+            library.Bind("SDL_getenv", calls.SDL_getenv);
+            library.Bind("SDL_InitSubSystem", calls.SDL_InitSubSystem);
+            library.Bind("SDL_QuitSubSystem", calls.SDL_QuitSubSystem);
+            library.Bind("SDL_GetCurrentVideoDriver", calls.SDL_GetCurrentVideoDriver);
+            library.Bind("SDL_GetNumVideoDisplays", calls.SDL_GetNumVideoDisplays);
+            library.Bind("SDL_GetDisplayUsableBounds", calls.SDL_GetDisplayUsableBounds);
+            library.Bind("SDL_CreateWindow", calls.SDL_CreateWindow);
+            library.Bind("SDL_DestroyWindow", calls.SDL_DestroyWindow);
+            library.Bind("SDL_SetWindowFullscreen", calls.SDL_SetWindowFullscreen);
+            library.Bind("SDL_GetWindowSize", calls.SDL_GetWindowSize);
+            library.Bind("SDL_GetWindowPosition", calls.SDL_GetWindowPosition);
+            library.Bind("SDL_GetWindowDisplayMode", calls.SDL_GetWindowDisplayMode);
+            library.Bind("SDL_PollEvent", calls.SDL_PollEvent);
+            library.Bind("SDL_WaitEventTimeout", calls.SDL_WaitEventTimeout);
+            library.Bind("SDL_GL_ResetAttributes", calls.SDL_GL_ResetAttributes);
+            library.Bind("SDL_GL_SetAttribute", calls.SDL_GL_SetAttribute);
+            library.Bind("SDL_GL_CreateContext", calls.SDL_GL_CreateContext);
+            library.Bind("SDL_GL_DeleteContext", calls.SDL_GL_DeleteContext);
+            library.Bind("SDL_GL_MakeCurrent", calls.SDL_GL_MakeCurrent);
+            library.Bind("SDL_GL_SetSwapInterval", calls.SDL_GL_SetSwapInterval);
+            library.Bind("SDL_GL_GetDrawableSize", calls.SDL_GL_GetDrawableSize);
+            library.Bind("SDL_GL_SwapWindow", calls.SDL_GL_SwapWindow);
+            library.Bind("SDL_RWFromConstMem", calls.SDL_RWFromConstMem);
+            library.Bind("SDL_LoadWAV_RW", calls.SDL_LoadWAV_RW);
+            library.Bind("SDL_FreeWAV", calls.SDL_FreeWAV);
+            library.Bind("SDL_BuildAudioCVT", calls.SDL_BuildAudioCVT);
+            library.Bind("SDL_ConvertAudio", calls.SDL_ConvertAudio);
+        },
+        error);
 }
 
 } // namespace Engine::Platform

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+struct OpenAlLibrary;
+
 // Plays voices on the default sound device through OpenAL: one source per voice, one buffer per clip.
 class OpenAlBackend : public AudioBackend {
 public:
@@ -37,6 +39,7 @@ private:
     unsigned BufferFor(const std::shared_ptr<AudioClip>& clip);
 
     std::unique_ptr<Device> _device;
+    const OpenAlLibrary& _al;
     std::unordered_map<Voice, unsigned> _sources;
     // Clips are kept while their buffer lives, so an address is never reused for another clip.
     std::map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, unsigned>> _buffers;
