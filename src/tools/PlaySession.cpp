@@ -9,6 +9,7 @@
 #include "engine/core/FileWatcher.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
@@ -55,8 +56,7 @@ Engine::Status PlaySession::Begin() {
             _options.screenshotFile, "",
             "a screenshot needs a picture: run with a display, or with SDL_VIDEODRIVER=offscreen"};
     if (!_options.level.empty()) {
-        // The trial copy goes into the empty start-up scene, which the scene load replaces.
-        if (Engine::Status status = LoadLevel(_runtime.CurrentScene()); !status)
+        if (Engine::Status status = LoadLevel(); !status)
             return status;
         if (_options.watch)
             _watcher = std::make_unique<Engine::FileWatcher>(_runtime.Assets().FilesUsedBy(_levelFile));
@@ -74,7 +74,7 @@ Engine::Status PlaySession::Begin() {
     return {};
 }
 
-Engine::Status PlaySession::LoadLevel(Engine::Scene& trialScene) {
+Engine::Status PlaySession::LoadLevel() {
     Engine::AssetDatabase& assets = _runtime.Assets();
     Engine::Result<Engine::NamedFile> file = assets.FindNamed(_options.level);
     if (!file)
@@ -83,6 +83,10 @@ Engine::Status PlaySession::LoadLevel(Engine::Scene& trialScene) {
         assets.LoadNamed<Engine::Template>(file.Value());
     if (!level)
         return level.GetError();
+    // The trial copy is only looked at, so it goes into a scene of its own with no engine behind it, as
+    // the trial copy of a template being read does: nothing is registered for it, or torn down after.
+    Engine::Services noServices;
+    Engine::Scene trialScene(noServices);
     Engine::Result<Engine::SceneObject*> trial = level.Value()->Instantiate(trialScene);
     if (!trial)
         return trial.GetError();
@@ -102,11 +106,8 @@ Engine::Status PlaySession::ReadStoredLevel() {
 }
 
 bool PlaySession::ReloadLevel() {
-    Engine::Status status = _runtime.Assets().Reread([this] {
-        // A scene of its own for the trial copy: the running one goes on until the reload.
-        Engine::Scene trialScene(_runtime.GetServices());
-        return LoadLevel(trialScene);
-    });
+    // The running level goes on until the reload.
+    Engine::Status status = _runtime.Assets().Reread([this] { return LoadLevel(); });
     // The set of files may have changed with the edit.
     _watcher = std::make_unique<Engine::FileWatcher>(_runtime.Assets().FilesUsedBy(_levelFile));
     if (!status) {

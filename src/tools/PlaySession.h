@@ -79,8 +79,8 @@ private:
     // The bot of the options, fresh: a reloaded level is played from its start.
     void MakeBot();
     Engine::Status ReadInputFile();
-    // Loads the level file and checks a trial copy of it, made in `trialScene`.
-    Engine::Status LoadLevel(Engine::Scene& trialScene);
+    // Loads the level file and checks a trial copy of it.
+    Engine::Status LoadLevel();
     // Without a level file the game plays the level its progress names, whose file is read on first
     // use: it is read now, so that a broken one is reported before play as a broken level file is.
     Engine::Status ReadStoredLevel();
