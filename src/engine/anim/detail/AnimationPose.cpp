@@ -7,9 +7,31 @@
 #include "engine/scene/SceneObject.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace Engine {
+
+namespace {
+
+// Whether the keys sample to the same value, bit for bit, at any time: one key, or keys of one value
+// made of finite numbers and no -0 (between equal keys the sample is v + 0, which is v for those).
+bool HoldsOneValue(const std::vector<VectorKey>& keys) {
+    if (keys.empty())
+        return false;
+    const glm::vec3& value = keys.front().value;
+    if (keys.size() == 1)
+        return true;
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(value[i]) || (std::signbit(value[i]) && value[i] == 0.0f))
+            return false;
+    for (const VectorKey& key : keys)
+        if (std::memcmp(&key.value, &value, sizeof value) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
 
 bool AnimationPose::Applied::operator==(const Applied& other) const {
     return state == other.state && clip == other.clip &&
@@ -28,6 +50,8 @@ AnimationPose::AnimationPose(const Animator& animator, SceneObject& owner) {
                 target.position = FindOrAddChannel(owner, track.path, Channel::Position);
             if (!track.rotation.empty())
                 target.rotation = FindOrAddChannel(owner, track.path, Channel::Rotation);
+            if (HoldsOneValue(track.rotation))
+                target.heldRotation = Math::FromEuler(track.rotation.front().value);
             if (!track.scale.empty())
                 target.scale = FindOrAddChannel(owner, track.path, Channel::Scale);
         }
@@ -102,7 +126,9 @@ void AnimationPose::Evaluate(int state, const AnimationClip& clip, float time, f
         }
         if (target.rotation >= 0) {
             NodeChannel& channel = _nodeChannels[target.rotation];
-            const glm::quat value = Math::FromEuler(AnimationClip::Sample(track.rotation, time));
+            const glm::quat value = target.heldRotation
+                                        ? *target.heldRotation
+                                        : Math::FromEuler(AnimationClip::Sample(track.rotation, time));
             channel.targetRotation = track.relative ? channel.restRotation * value : value;
         }
         if (target.scale >= 0) {
