@@ -141,17 +141,19 @@ private:
         _entities.PushBack(member);
         _joinRoom = _entities.Capacity();
     }
-    // Moves the last entity into the leaving one's position, so the positions stay dense.
+    // Moves the last entity into the leaving one's position, so the positions stay dense. The leaving one is
+    // cleared first, so that the move holds fewer values at once.
     void Erase(Member member) {
-        const auto position = static_cast<uint32_t>(_positionOf[static_cast<uint32_t>(IndexOf(member))]);
+        int& leaving = _positionOf[static_cast<uint32_t>(IndexOf(member))];
+        const auto position = static_cast<uint32_t>(leaving);
+        leaving = -1;
         const uint32_t lastPosition = _entities.Size() - 1;
+        _entities.PopBack();
         if (position != lastPosition) {
             const Member last = _entities[lastPosition];
             _entities[position] = last;
             _positionOf[static_cast<uint32_t>(IndexOf(last))] = static_cast<int>(position);
         }
-        _entities.PopBack();
-        _positionOf[static_cast<uint32_t>(IndexOf(member))] = -1;
     }
     void BeginWalk() {
         ++_walkDepth;
