@@ -153,9 +153,7 @@ public:
     T& Add(int32_t index) {
         if (IsFull()) [[unlikely]]
             Grow();
-        T* component = ::new (Components() + Count()) T();
-        AppendSlotInRoom(index);
-        return *component;
+        return AddInRoom(index);
     }
 
     // Add in two steps while the pool HasRoom, with no call out of line: the slot is claimed first

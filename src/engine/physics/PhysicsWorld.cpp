@@ -117,10 +117,6 @@ public:
     }
 };
 
-template <class Record> bool MadeEarlier(const Record* a, const Record* b) {
-    return a->serial < b->serial;
-}
-
 uint32_t SerialOf(const btCollisionObject* object) {
     switch (static_cast<OwnerKind>(object->getUserIndex())) {
     case OwnerKind::Body:
