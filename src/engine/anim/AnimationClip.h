@@ -2,7 +2,9 @@
 
 #include "engine/assets/TypeRegistry.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,14 @@ struct ClipEvent {
     CallArgument argument;
 };
 
+// One node track's values at one time, its rotation turned from Euler angles. A channel the track
+// has no keys for keeps whatever it held.
+struct NodeSample {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
 // One clip: tracks sampled with linear interpolation between keys, and events sorted by time.
 struct AnimationClip {
     float length = 0.0f;
@@ -51,6 +61,24 @@ struct AnimationClip {
 
     static glm::vec3 Sample(const std::vector<VectorKey>& keys, float time);
     static float Sample(const std::vector<FloatKey>& keys, float time);
+
+    // Every node track's values at `time`, one entry per track. They are worked out once for callers
+    // that ask for the same time one after the other, so characters playing the clip in step share
+    // them; a clip's keys are not changed once it plays. Valid until the next call.
+    const std::vector<NodeSample>& SampleNodes(float time) const;
+
+private:
+    struct SampledNodes {
+        bool prepared = false;
+        bool filled = false;
+        uint32_t time = 0;
+        std::vector<NodeSample> values;
+        // Tracks whose rotation keys hold one value all along: turned once, when first sampled.
+        std::vector<bool> constantRotation;
+    };
+    void PrepareSamples() const;
+
+    mutable SampledNodes _sampled;
 };
 
 } // namespace Engine

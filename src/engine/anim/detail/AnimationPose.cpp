@@ -2,36 +2,13 @@
 
 #include "engine/anim/Animatable.h"
 #include "engine/core/Log.h"
-#include "engine/math/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 
 #include <bit>
-#include <cmath>
 #include <cstring>
 
 namespace Engine {
-
-namespace {
-
-// Whether the keys sample to the same value, bit for bit, at any time: one key, or keys of one value
-// made of finite numbers and no -0 (between equal keys the sample is v + 0, which is v for those).
-bool HoldsOneValue(const std::vector<VectorKey>& keys) {
-    if (keys.empty())
-        return false;
-    const glm::vec3& value = keys.front().value;
-    if (keys.size() == 1)
-        return true;
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(value[i]) || (std::signbit(value[i]) && value[i] == 0.0f))
-            return false;
-    for (const VectorKey& key : keys)
-        if (std::memcmp(&key.value, &value, sizeof value) != 0)
-            return false;
-    return true;
-}
-
-} // namespace
 
 bool AnimationPose::Applied::operator==(const Applied& other) const {
     return state == other.state && clip == other.clip &&
@@ -50,8 +27,6 @@ AnimationPose::AnimationPose(const Animator& animator, SceneObject& owner) {
                 target.position = FindOrAddChannel(owner, track.path, Channel::Position);
             if (!track.rotation.empty())
                 target.rotation = FindOrAddChannel(owner, track.path, Channel::Rotation);
-            if (HoldsOneValue(track.rotation))
-                target.heldRotation = Math::FromEuler(track.rotation.front().value);
             if (!track.scale.empty())
                 target.scale = FindOrAddChannel(owner, track.path, Channel::Scale);
         }
@@ -116,32 +91,28 @@ void AnimationPose::Evaluate(int state, const AnimationClip& clip, float time, f
         channel.targetRotation = channel.restRotation;
     }
     const StateTargets& targets = _states[state];
+    const std::vector<NodeSample>& samples = clip.SampleNodes(time);
     for (size_t t = 0; t < clip.nodes.size(); ++t) {
-        const NodeTrack& track = clip.nodes[t];
+        const bool relative = clip.nodes[t].relative;
+        const NodeSample& sample = samples[t];
         const TrackTargets& target = targets.nodes[t];
         if (target.position >= 0) {
             NodeChannel& channel = _nodeChannels[target.position];
-            const glm::vec3 value = AnimationClip::Sample(track.position, time);
-            channel.targetVector = track.relative ? channel.restVector + value : value;
+            channel.targetVector = relative ? channel.restVector + sample.position : sample.position;
         }
         if (target.rotation >= 0) {
             NodeChannel& channel = _nodeChannels[target.rotation];
-            const glm::quat value = target.heldRotation
-                                        ? *target.heldRotation
-                                        : Math::FromEuler(AnimationClip::Sample(track.rotation, time));
-            channel.targetRotation = track.relative ? channel.restRotation * value : value;
+            channel.targetRotation = relative ? channel.restRotation * sample.rotation : sample.rotation;
         }
         if (target.scale >= 0) {
             NodeChannel& channel = _nodeChannels[target.scale];
-            const glm::vec3 value = AnimationClip::Sample(track.scale, time);
-            channel.targetVector = track.relative ? channel.restVector * value : value;
+            channel.targetVector = relative ? channel.restVector * sample.scale : sample.scale;
         }
     }
 
+    // Channels of removed nodes are worked out too: nothing reads them but Apply, which skips them.
     const bool blending = weight < 1.0f;
     for (NodeChannel& channel : _nodeChannels) {
-        if (!channel.node.Get())
-            continue;
         if (channel.channel == Channel::Rotation) {
             channel.rotation = blending ? glm::slerp(channel.heldRotation, channel.targetRotation, weight)
                                         : channel.targetRotation;

@@ -57,8 +57,6 @@ private:
         int position = -1;
         int rotation = -1;
         int scale = -1;
-        // The rotation of a track that holds one value all along, turned from Euler angles once.
-        std::optional<glm::quat> heldRotation;
     };
     struct StateTargets {
         std::vector<TrackTargets> nodes;
