@@ -156,6 +156,39 @@ TEST_F(AnimationControllerTest, BoolHoldsTheWalk) {
     EXPECT_FLOAT_EQ(arm->LocalPosition().y, 0.0f);
 }
 
+TEST_F(AnimationControllerTest, CharactersOnOneAnimatorEachPlayTheirOwnTimeAndRest) {
+    // A second walker on the same animator asset, so both play the same clip objects; its arm rests higher.
+    Engine::SceneObject& other = engine.Scene().CreateObject("Other");
+    Engine::SceneNode& otherArm = engine.Scene().CreateObject("Arm", &other.Node()).Node();
+    otherArm.SetLocalPosition({0, 5, 0});
+    auto& second = other.AddBehaviour<AnimationController>();
+    second.SetController(controller->controller);
+    const int isMoving = AnimationController::StringToHash("IsMoving");
+
+    // In step, then the first one walks on alone, then both walk out of step: each arm follows its own clip
+    // time.
+    struct Case {
+        bool firstMoves, secondMoves;
+        float firstY, secondY;
+    };
+    const Case cases[] = {{true, true, 0.25f, 0.25f}, {true, false, 0.5f, 0.0f},  {true, true, 0.75f, 0.25f},
+                          {true, true, 0.0f, 0.5f},   {false, true, 0.0f, 0.75f}, {false, false, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        controller->SetBool(isMoving, c.firstMoves);
+        second.SetBool(isMoving, c.secondMoves);
+        Step();
+        EXPECT_FLOAT_EQ(arm->LocalPosition().y, c.firstY);
+        EXPECT_FLOAT_EQ(otherArm.LocalPosition().y, c.secondY);
+    }
+
+    // A relative clip played in step adds the same offset to each one's own resting placement.
+    controller->SetTrigger("Cheer");
+    second.SetTrigger("Cheer");
+    Step();
+    EXPECT_FLOAT_EQ(arm->LocalPosition().y, 1.0f);
+    EXPECT_FLOAT_EQ(otherArm.LocalPosition().y, 6.0f);
+}
+
 TEST_F(AnimationControllerTest, EventFiresOncePerPlayOfItsClip) {
     StrikeProbe& second = arm->Object().GetScene().CreateObject("Other").AddBehaviour<StrikeProbe>();
     StrikeProbe& sibling = controller->Object().AddBehaviour<StrikeProbe>();
