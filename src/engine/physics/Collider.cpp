@@ -17,6 +17,11 @@ glm::vec3 Collider::WorldCenter() const {
     return Node().TransformPoint(Shape().center);
 }
 
+void Collider::FieldSet() {
+    if (_world)
+        _world->FieldsSet(*this);
+}
+
 void Collider::EngineActivated() {
     if (PhysicsWorld* world = GetServices().physics)
         world->Add(*this);

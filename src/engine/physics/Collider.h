@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/Layer.h"
+#include "engine/physics/WatchedField.h"
 #include "engine/scene/Behaviour.h"
 
 #include <glm/glm.hpp>
@@ -33,8 +34,8 @@ struct ShapeSpec {
 // above it (several colliders make one compound body); without one it is a static collider.
 class Collider : public Behaviour {
 public:
-    glm::vec3 center{0.0f};
-    Layer layer = Layer::Default;
+    WatchedField<glm::vec3, Collider> center{*this, glm::vec3(0.0f)};
+    WatchedField<Layer, Collider> layer{*this, Layer::Default};
 
     virtual ShapeSpec Shape() const = 0;
     // The body this collider is part of, or nullptr for a static collider (or one not in the world).
@@ -48,27 +49,31 @@ public:
 
 private:
     friend struct PhysicsAccess;
+    template <class, class> friend class WatchedField;
+    // A field was set: the world looks at the collider's shape again at its next step.
+    void FieldSet();
+
     PhysicsWorld* _world = nullptr;
     PhysicsDetail::ColliderRecord* _record = nullptr;
 };
 
 class BoxCollider : public Collider {
 public:
-    glm::vec3 size{1.0f};
+    WatchedField<glm::vec3, Collider> size{*this, glm::vec3(1.0f)};
     ShapeSpec Shape() const override;
 };
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    WatchedField<float, Collider> radius{*this, 0.5f};
     ShapeSpec Shape() const override;
 };
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    WatchedField<float, Collider> radius{*this, 0.5f};
+    WatchedField<float, Collider> height{*this, 2.0f};
+    WatchedField<int, Collider> direction{*this, 1};
     ShapeSpec Shape() const override;
 };
 

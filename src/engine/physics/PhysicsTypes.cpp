@@ -15,8 +15,8 @@ namespace Engine {
 namespace {
 // The fields every collider kind shares, declared on the base class.
 template <class T> TypeBuilder<T> ColliderFields(TypeBuilder<T> builder) {
-    builder.Field("center", static_cast<glm::vec3 T::*>(&Collider::center))
-        .Field("layer", static_cast<Layer T::*>(&Collider::layer));
+    builder.Field("center", static_cast<WatchedField<glm::vec3, Collider> T::*>(&Collider::center))
+        .Field("layer", static_cast<WatchedField<Layer, Collider> T::*>(&Collider::layer));
     return builder;
 }
 } // namespace

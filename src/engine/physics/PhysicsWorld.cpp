@@ -811,14 +811,39 @@ struct PhysicsWorld::Impl {
         syncedVersion = syncedScene ? syncedScene->PlacementVersion() : 0;
     }
 
+    // Settings and shapes are taken over only for the behaviours whose fields code set since the last
+    // step, and for every collider when a scale may have changed; the rest would be found as they were.
+    // They are met in the order a look at every body and then every static collider would meet them.
     void ApplyChanges() {
-        // Scales are compared only when one may have changed since the last look.
         const Scene* scene = FollowedScene();
         const bool checkScale = !scene || scene != scaleScene || scene->ScaleVersion() != scaleVersion;
         scaleScene = scene;
         scaleVersion = scene ? scene->ScaleVersion() : 0;
+        std::vector<BodyRecord*> dueBodies;
+        std::vector<ColliderRecord*> dueStatics;
+        for (ColliderRecord* collider : std::exchange(setColliders, {})) {
+            collider->fieldsSet = false;
+            if (collider->owner)
+                dueBodies.push_back(collider->owner);
+            else if (collider->object)
+                dueStatics.push_back(collider);
+        }
+        for (BodyRecord* body : std::exchange(setBodies, {})) {
+            body->fieldsSet = false;
+            dueBodies.push_back(body);
+        }
+        if (checkScale) {
+            dueBodies.clear();
+            for (auto& record : bodies)
+                dueBodies.push_back(record.get());
+            dueStatics = statics;
+        } else {
+            std::sort(dueBodies.begin(), dueBodies.end(), MadeEarlier<BodyRecord>);
+            dueBodies.erase(std::unique(dueBodies.begin(), dueBodies.end()), dueBodies.end());
+            std::sort(dueStatics.begin(), dueStatics.end(), MadeEarlier<ColliderRecord>);
+        }
         bool rebuilt = false;
-        for (auto& record : bodies) {
+        for (BodyRecord* record : dueBodies) {
             bool changed = false;
             for (ColliderRecord* collider : record->colliders)
                 changed = changed || ColliderChanged(*collider, checkScale);
@@ -829,7 +854,7 @@ struct PhysicsWorld::Impl {
                 ApplySettings(*record, false);
             }
         }
-        for (ColliderRecord* collider : statics)
+        for (ColliderRecord* collider : dueStatics)
             if (ColliderChanged(*collider, checkScale))
                 BuildStatic(*collider);
         if (rebuilt)
@@ -950,6 +975,9 @@ struct PhysicsWorld::Impl {
     DueList<RagdollRecord> movedRagdolls;
     // Standing bones whose own motion is to be taken at the next step.
     std::vector<BodyRecord*> motionDue;
+    // Bodies and colliders whose fields code set since the last step.
+    std::vector<BodyRecord*> setBodies;
+    std::vector<ColliderRecord*> setColliders;
     // Bodies that joined since the last flush, and those whose shapes are to be built then.
     std::vector<BodyRecord*> joinedBodies;
     std::vector<BodyRecord*> dirtyShapes;
@@ -1104,6 +1132,8 @@ void PhysicsWorld::Remove(RigidBody& body) {
     std::erase(_impl->joinedBodies, record);
     std::erase(_impl->dirtyShapes, record);
     std::erase(_impl->motionDue, record);
+    if (record->fieldsSet)
+        std::erase(_impl->setBodies, record);
     _impl->laggingBodies.Forget(record);
     std::erase_if(_impl->bodies,
                   [&](const std::unique_ptr<BodyRecord>& known) { return known.get() == record; });
@@ -1142,6 +1172,8 @@ void PhysicsWorld::Remove(Collider& collider) {
         _impl->joints.SettleBody(*owner);
     }
     std::erase(_impl->unsettled, record);
+    if (record->fieldsSet)
+        std::erase(_impl->setColliders, record);
     _impl->laggingColliders.Forget(record);
     std::erase_if(_impl->colliders,
                   [&](const std::unique_ptr<ColliderRecord>& known) { return known.get() == record; });
@@ -1164,6 +1196,22 @@ void PhysicsWorld::Remove(Joint& joint) {
         return;
     _impl->joints.Remove(*record);
     PhysicsAccess::Record(joint) = nullptr;
+}
+
+void PhysicsWorld::FieldsSet(RigidBody& body) {
+    BodyRecord* record = PhysicsAccess::Record(body);
+    if (!record || record->fieldsSet)
+        return;
+    record->fieldsSet = true;
+    _impl->setBodies.push_back(record);
+}
+
+void PhysicsWorld::FieldsSet(Collider& collider) {
+    ColliderRecord* record = PhysicsAccess::Record(collider);
+    if (!record || record->fieldsSet)
+        return;
+    record->fieldsSet = true;
+    _impl->setColliders.push_back(record);
 }
 
 void PhysicsWorld::Flush() {

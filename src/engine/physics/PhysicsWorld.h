@@ -63,6 +63,10 @@ public:
     void Remove(Collider& collider);
     void Add(Joint& joint);
     void Remove(Joint& joint);
+    // Used by the physics behaviours when code sets one of their fields: it is taken over at the next
+    // step.
+    void FieldsSet(RigidBody& body);
+    void FieldsSet(Collider& collider);
 
     // Builds the bodies and static colliders that joined (or changed hands) since the last flush, so
     // that calls made between steps find them; velocity calls and queries do this themselves.

@@ -29,6 +29,11 @@ btRigidBody* Prepared(const RigidBody& body, PhysicsWorld* world, bool sync) {
 }
 } // namespace
 
+void RigidBody::FieldSet() {
+    if (_world)
+        _world->FieldsSet(*this);
+}
+
 glm::vec3 RigidBody::Velocity() const {
     const btRigidBody* body = Prepared(*this, _world, false);
     return body ? FromBullet(body->getLinearVelocity()) : glm::vec3(0.0f);

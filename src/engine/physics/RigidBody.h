@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/WatchedField.h"
 #include "engine/scene/Behaviour.h"
 
 #include <glm/glm.hpp>
@@ -18,14 +19,14 @@ struct BodyRecord;
 // code moves the body. Velocity calls act on the physics world at once.
 class RigidBody : public Behaviour {
 public:
-    float mass = 1.0f;
-    bool isKinematic = false;
-    bool useGravity = true;
+    WatchedField<float, RigidBody> mass{*this, 1.0f};
+    WatchedField<bool, RigidBody> isKinematic{*this, false};
+    WatchedField<bool, RigidBody> useGravity{*this, true};
     // Linear and angular damping, per second.
-    float drag = 0.0f;
-    float angularDrag = 0.05f;
+    WatchedField<float, RigidBody> drag{*this, 0.0f};
+    WatchedField<float, RigidBody> angularDrag{*this, 0.05f};
     // Continuous collision for small fast bodies, so they cannot pass through thin colliders.
-    bool continuous = false;
+    WatchedField<bool, RigidBody> continuous{*this, false};
 
     // World velocity in units per second; a kinematic body reports the motion of its node.
     glm::vec3 Velocity() const;
@@ -48,6 +49,10 @@ public:
 
 private:
     friend struct PhysicsAccess;
+    template <class, class> friend class WatchedField;
+    // A field was set: the world takes the body's fields over at its next step.
+    void FieldSet();
+
     PhysicsWorld* _world = nullptr;
     PhysicsDetail::BodyRecord* _record = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Layer.h"
+#include "engine/physics/WatchedField.h"
 
 namespace Engine {
 
@@ -14,6 +15,17 @@ template <> struct FieldCodec<Layer> {
 // "coneTwist" or "hinge".
 template <> struct FieldCodec<JointType> {
     static Status Read(JointType& out, const nlohmann::json& value, LoadContext& context);
+};
+
+// A watched field is read as its value and set once, so that the world hears of it.
+template <class T, class Owner> struct FieldCodec<WatchedField<T, Owner>> {
+    static Status Read(WatchedField<T, Owner>& out, const nlohmann::json& value, LoadContext& context) {
+        T read = out.Get();
+        Status status = FieldCodec<T>::Read(read, value, context);
+        if (status)
+            out = read;
+        return status;
+    }
 };
 
 } // namespace Engine

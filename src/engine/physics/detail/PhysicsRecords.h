@@ -55,6 +55,8 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;
     // Moved since the broadphase last took its bounds (refreshed at the next step).
     bool boundsLag = false;
+    // Code set one of the collider's fields since the last step (it is in the world's list of them).
+    bool fieldsSet = false;
     Placement last;
     // The node's move count when `last` was taken: while it stays, the node has not moved.
     uint64_t lastMoves = ~uint64_t{0};
@@ -90,6 +92,8 @@ struct BodyRecord {
     bool inWorld = false;
     // Moved since the broadphase last took its bounds (refreshed at the next step).
     bool boundsLag = false;
+    // Code set one of the body's fields since the last step (it is in the world's list of them).
+    bool fieldsSet = false;
     Layer layer = Layer::Default;
     int depth = 0;
     // Colliders joined or left: the shape is rebuilt at the next flush.
