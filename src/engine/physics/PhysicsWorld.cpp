@@ -591,22 +591,27 @@ struct PhysicsWorld::Impl {
 
     // The library takes a kinematic body's motion at every step from where it was at the previous one;
     // the bones of a standing ragdoll have it taken the same way, out of the world, their speeds worked
-    // out only when asked for.
+    // out only when asked for. The bones moved at this step had it taken as they were moved.
     void TakeStandingMotion(float dt) {
         if (btFuzzyZero(dt))
             return;
         // Each bone's own motion: the order they are taken in makes no difference.
         std::erase_if(motionDue, [&](BodyRecord* bone) {
-            if (bone->standing && !bone->motionSettled) {
-                btRigidBody& body = *bone->body;
-                const bool still = body.getInterpolationWorldTransform() == body.getWorldTransform();
-                DeferMotion(*bone, dt);
-                bone->motionSettled = still;
-            }
+            if (bone->standing && !bone->motionSettled && bone->motionTakenAt != stepCount)
+                TakeMotion(*bone, dt);
             const bool done = !bone->standing || bone->motionSettled;
             bone->motionListed = !done;
             return done;
         });
+    }
+
+    // Takes a standing bone's own motion at this step, while its body is at hand.
+    void TakeMotion(BodyRecord& bone, float dt) {
+        btRigidBody& body = *bone.body;
+        const bool still = body.getInterpolationWorldTransform() == body.getWorldTransform();
+        DeferMotion(bone, dt);
+        bone.motionSettled = still;
+        bone.motionTakenAt = stepCount;
     }
 
     // A standing bone whose own motion is to be taken at the next steps until it stays still.
@@ -765,13 +770,13 @@ struct PhysicsWorld::Impl {
         });
     }
 
-    // Before a step: everything code changed (settings, shapes, placements) goes to the library.
-    void TakeOverScene() {
+    // Before a step of `dt`: everything code changed (settings, shapes, placements) goes to the library.
+    void TakeOverScene(float dt) {
         Flush();
         ApplyChanges();
         ++stepCount;
         SettleRagdolls();
-        SyncPlacements();
+        SyncPlacements(btFuzzyZero(dt) ? 0.0f : dt);
         RefreshBounds();
         NoteSynced();
     }
@@ -862,17 +867,21 @@ struct PhysicsWorld::Impl {
         joints.ApplySwitches();
     }
 
-    // Only nodes that moved since the library last took them are looked at.
-    void SyncPlacements() {
+    // Only nodes that moved since the library last took them are looked at. Before a step (`step` its
+    // length, not zero) the standing bones that move have their motion at the step taken at once.
+    void SyncPlacements(float step = 0.0f) {
         for (auto& record : bodies) {
             const SceneNode& node = *record->node;
             if (!MovedSinceLast(*record, node))
                 continue;
             const Placement placement = NodePlacement(node);
-            if (placement != record->last)
+            if (placement != record->last) {
                 MoveBody(*record, placement, false);
-            else
+                if (step != 0.0f && record->standing)
+                    TakeMotion(*record, step);
+            } else {
                 NoteLast(*record, node, placement);
+            }
         }
         for (ColliderRecord* collider : statics) {
             const SceneNode& node = *collider->node;
@@ -1019,7 +1028,7 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {
-    _impl->TakeOverScene();
+    _impl->TakeOverScene(dt);
     _impl->TakeStandingMotion(dt);
     _impl->world.stepSimulation(dt, 0);
     NameStruckParts(_impl->world, _impl->world.LookAheadManifolds());

@@ -121,6 +121,8 @@ struct BodyRecord {
     // last step it moved, and the record where it was at the step before and that step's length.
     bool motionDeferred = false;
     float motionStep = 0.0f;
+    // The step at which the motion was last taken.
+    uint64_t motionTakenAt = ~uint64_t{0};
     alignas(16) unsigned char motionFrom[64] = {};
 };
 
