@@ -49,25 +49,40 @@ std::vector<SceneObject*> UiObjects(const Scene& scene, UiKinds& kinds) {
     return UiObjects(scene, kinds, parents);
 }
 
-// The screen rectangle of each object of UiObjects, as ScreenRectOf works it out, but each tree walked
-// once from its canvas down instead of once for every object in it.
-std::vector<ScreenRect> RectsOf(const std::vector<SceneObject*>& objects, const std::vector<int>& parents) {
-    std::vector<ScreenRect> rects(objects.size());
-    std::vector<float> scales(objects.size(), 1.0f);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        const int parent = parents[i];
+// The screen rectangle of each object of UiObjects, as ScreenRectOf works it out, but from the canvas
+// down through the parents' rectangles instead of up from each object, and only for the objects asked
+// about and their parents (a hit test looks at the raycast targets alone, from the top until one holds).
+class TreeRects {
+public:
+    TreeRects(const std::vector<SceneObject*>& objects, const std::vector<int>& parents)
+        : _objects(objects), _parents(parents), _rects(objects.size()), _scales(objects.size(), 1.0f),
+          _known(objects.size(), false) {}
+
+    const ScreenRect& Of(size_t i) {
+        if (_known[i])
+            return _rects[i];
+        const int parent = _parents[i];
         if (parent < 0) {
-            const Canvas* canvas = CanvasOf(*objects[i]);
-            rects[i] = ScreenRectOf(*objects[i]);
-            scales[i] = canvas ? canvas->Scale() : 1.0f;
-            continue;
+            const Canvas* canvas = CanvasOf(*_objects[i]);
+            _rects[i] = ScreenRectOf(*_objects[i]);
+            _scales[i] = canvas ? canvas->Scale() : 1.0f;
+        } else {
+            const ScreenRect& outer = Of(static_cast<size_t>(parent));
+            _scales[i] = _scales[parent];
+            const UiRect* rect = _objects[i]->GetBehaviour<UiRect>();
+            _rects[i] = rect ? rect->PlaceIn(outer, _scales[i]) : outer;
         }
-        scales[i] = scales[parent];
-        const UiRect* rect = objects[i]->GetBehaviour<UiRect>();
-        rects[i] = rect ? rect->PlaceIn(rects[parent], scales[i]) : rects[parent];
+        _known[i] = true;
+        return _rects[i];
     }
-    return rects;
-}
+
+private:
+    const std::vector<SceneObject*>& _objects;
+    const std::vector<int>& _parents;
+    std::vector<ScreenRect> _rects;
+    std::vector<float> _scales;
+    std::vector<bool> _known;
+};
 
 bool IsRaycastTarget(const SceneObject& object, UiKinds& kinds) {
     for (const auto& behaviour : object.Behaviours()) {
@@ -124,9 +139,9 @@ std::vector<Graphic*> UiSystem::DrawList() const {
 SceneObject* UiSystem::HitTest(glm::vec2 point) const {
     std::vector<int> parents;
     const std::vector<SceneObject*> objects = UiObjects(_host.CurrentScene(), _kinds, parents);
-    const std::vector<ScreenRect> rects = RectsOf(objects, parents);
+    TreeRects rects(objects, parents);
     for (size_t i = objects.size(); i-- > 0;)
-        if (IsRaycastTarget(*objects[i], _kinds) && Contains(rects[i], point))
+        if (IsRaycastTarget(*objects[i], _kinds) && Contains(rects.Of(i), point))
             return objects[i];
     return nullptr;
 }
