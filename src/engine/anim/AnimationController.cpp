@@ -181,11 +181,8 @@ bool AnimationController::AtClipEnd() const {
 }
 
 int AnimationController::FindTransition() const {
-    const std::vector<AnimatorTransition>& transitions = _bound->transitions;
-    for (size_t i = 0; i < transitions.size(); ++i) {
-        const AnimatorTransition& transition = transitions[i];
-        if (transition.from != AnimatorTransition::AnyState && transition.from != _state)
-            continue;
+    for (const int i : _bound->TransitionsFrom(_state)) {
+        const AnimatorTransition& transition = _bound->transitions[static_cast<size_t>(i)];
         bool holds = true;
         bool consumesTrigger = false;
         for (const AnimatorCondition& condition : transition.conditions) {
@@ -207,7 +204,7 @@ int AnimationController::FindTransition() const {
         if (transition.from == AnimatorTransition::AnyState && transition.to == _state && !consumesTrigger)
             continue;
         if (holds)
-            return static_cast<int>(i);
+            return i;
     }
     return -1;
 }

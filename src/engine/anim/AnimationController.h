@@ -43,6 +43,9 @@ public:
     void Stop();
     void Restart();
     bool IsStopped() const { return _stopped; }
+    // Whether Advance would do nothing: the animator in `controller` is taken up, and there is none or
+    // the controller is stopped.
+    bool IsIdle() const { return controller == _bound && (_stopped || !_bound); }
 
     // Swaps the animator (code-built objects); the controller starts over in its default state with
     // the starting parameter values. The clips' objects are looked up now and their placements taken

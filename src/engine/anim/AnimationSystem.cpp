@@ -37,7 +37,8 @@ void AnimationSystem::Animate(float dt) {
     const size_t count = _controllers.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<AnimationController> controller = _controllers[i].Weak().lock();
-        if (controller && !controller->IsRemoved() && controller->ActiveInScene())
+        // An idle one is passed over before its place in the scene is looked up (ragdolls lie about).
+        if (controller && !controller->IsRemoved() && !controller->IsIdle() && controller->ActiveInScene())
             controller->Advance(dt);
     }
 }

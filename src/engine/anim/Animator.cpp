@@ -28,4 +28,16 @@ int Animator::FindState(const std::string& name) const {
     return -1;
 }
 
+const std::vector<int>& Animator::TransitionsFrom(int state) const {
+    if (_transitionsFrom.size() != states.size()) {
+        _transitionsFrom.assign(states.size(), {});
+        for (size_t s = 0; s < states.size(); ++s)
+            for (size_t i = 0; i < transitions.size(); ++i)
+                if (transitions[i].from == AnimatorTransition::AnyState ||
+                    transitions[i].from == static_cast<int>(s))
+                    _transitionsFrom[s].push_back(static_cast<int>(i));
+    }
+    return _transitionsFrom[static_cast<size_t>(state)];
+}
+
 } // namespace Engine

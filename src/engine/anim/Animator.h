@@ -49,6 +49,13 @@ struct Animator {
     int FindTrigger(int hash) const;
     int FindBool(int hash) const;
     int FindState(const std::string& name) const;
+
+    // The places in `transitions` of those that can leave `state` (from it or from any state), in
+    // priority order. Worked out once; the transitions are not changed once a controller plays them.
+    const std::vector<int>& TransitionsFrom(int state) const;
+
+private:
+    mutable std::vector<std::vector<int>> _transitionsFrom;
 };
 
 } // namespace Engine
