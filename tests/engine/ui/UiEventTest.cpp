@@ -115,6 +115,25 @@ TEST(UiHover, TheTopmostTargetTakesThePointerAndLabelsPassItToTheirControl) {
     EXPECT_EQ(ui.Services().ui->Hovered(), &below);
 }
 
+TEST(UiHitTest, FindsTargetsNestedUnderPlainWidgetsWhereTheirScreenRectanglesAre) {
+    UiScene ui;
+    Engine::SceneObject& panel = ui.Widget("Panel", {50, 50}, {450, 450});
+    Engine::SceneObject& row = ui.Widget("Row", {10, 300}, {390, 390}, &panel);
+    Engine::SceneObject& cell = ui.Widget("Cell", {5, 5}, {100, 80}, &row);
+    cell.AddBehaviour<Engine::Image>();
+    Engine::SceneObject& box = ui.Widget("Box", {120, 0}, {380, 80}, &row);
+    Engine::SceneObject& deep = ui.Widget("Deep", {100, 10}, {200, 60}, &box);
+    deep.AddBehaviour<Engine::Image>();
+    ui.Step();
+
+    for (const Engine::SceneObject* target : {&cell, &deep}) {
+        const Engine::ScreenRect rect = Engine::ScreenRectOf(*target);
+        EXPECT_EQ(ui.Services().ui->HitTest((rect.min + rect.max) * 0.5f), target) << target->Name();
+        EXPECT_EQ(ui.Services().ui->HitTest(rect.min - glm::vec2(1.0f)), nullptr) << target->Name();
+        EXPECT_EQ(ui.Services().ui->HitTest(rect.max + glm::vec2(1.0f)), nullptr) << target->Name();
+    }
+}
+
 TEST(UiHover, AControlSwitchedOffUnderThePointerIsToldItWasLeft) {
     UiScene ui;
     Engine::SceneObject& panel = ui.Widget("Panel", {0, 0}, {540, 960});
