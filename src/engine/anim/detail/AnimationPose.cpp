@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace Engine {
 
@@ -18,20 +19,31 @@ bool AnimationPose::Applied::operator==(const Applied& other) const {
 
 AnimationPose::AnimationPose(const Animator& animator, SceneObject& owner) {
     _states.resize(animator.states.size());
+    // (channel, track) for every keyed channel of each state's node tracks, in clip order.
+    std::vector<std::vector<std::pair<int, size_t>>> keyed(animator.states.size());
     for (size_t s = 0; s < animator.states.size(); ++s) {
         const AnimationClip& clip = *animator.states[s].clip;
         StateTargets& targets = _states[s];
-        for (const NodeTrack& track : clip.nodes) {
-            TrackTargets& target = targets.nodes.emplace_back();
+        for (size_t t = 0; t < clip.nodes.size(); ++t) {
+            const NodeTrack& track = clip.nodes[t];
             if (!track.position.empty())
-                target.position = FindOrAddChannel(owner, track.path, Channel::Position);
+                keyed[s].emplace_back(FindOrAddChannel(owner, track.path, Channel::Position), t);
             if (!track.rotation.empty())
-                target.rotation = FindOrAddChannel(owner, track.path, Channel::Rotation);
+                keyed[s].emplace_back(FindOrAddChannel(owner, track.path, Channel::Rotation), t);
             if (!track.scale.empty())
-                target.scale = FindOrAddChannel(owner, track.path, Channel::Scale);
+                keyed[s].emplace_back(FindOrAddChannel(owner, track.path, Channel::Scale), t);
         }
         for (const FloatTrack& track : clip.floats)
             targets.floats.push_back(FindOrAddFloat(owner, track.path, track.property));
+    }
+    // Which track drives each channel in each state, now that every state's channels are known. A
+    // later track on the same channel wins, as it overwrote the earlier one's value.
+    for (size_t s = 0; s < _states.size(); ++s) {
+        std::vector<int>& tracks = _states[s].channelTracks;
+        tracks.assign(_nodeChannels.size(), -1);
+        for (const auto& [channel, track] : keyed[s])
+            if (channel >= 0)
+                tracks[static_cast<size_t>(channel)] = static_cast<int>(track);
     }
 }
 
@@ -86,40 +98,37 @@ void AnimationPose::HoldForBlend() {
 }
 
 void AnimationPose::Evaluate(int state, const AnimationClip& clip, float time, float weight) {
-    for (NodeChannel& channel : _nodeChannels) {
-        channel.targetVector = channel.restVector;
-        channel.targetRotation = channel.restRotation;
-    }
-    const StateTargets& targets = _states[state];
+    // Each channel's target is its resting value, or what the track that drives it gives (added to
+    // or turned from the rest for a relative track); then it is blended from the held value. Channels
+    // of removed nodes are worked out too: nothing reads them but Apply, which skips them.
+    const std::vector<int>& tracks = _states[state].channelTracks;
     const std::vector<NodeSample>& samples = clip.SampleNodes(time);
-    for (size_t t = 0; t < clip.nodes.size(); ++t) {
-        const bool relative = clip.nodes[t].relative;
-        const NodeSample& sample = samples[t];
-        const TrackTargets& target = targets.nodes[t];
-        if (target.position >= 0) {
-            NodeChannel& channel = _nodeChannels[target.position];
-            channel.targetVector = relative ? channel.restVector + sample.position : sample.position;
-        }
-        if (target.rotation >= 0) {
-            NodeChannel& channel = _nodeChannels[target.rotation];
-            channel.targetRotation = relative ? channel.restRotation * sample.rotation : sample.rotation;
-        }
-        if (target.scale >= 0) {
-            NodeChannel& channel = _nodeChannels[target.scale];
-            channel.targetVector = relative ? channel.restVector * sample.scale : sample.scale;
-        }
-    }
-
-    // Channels of removed nodes are worked out too: nothing reads them but Apply, which skips them.
     const bool blending = weight < 1.0f;
-    for (NodeChannel& channel : _nodeChannels) {
-        if (channel.channel == Channel::Rotation) {
-            channel.rotation = blending ? glm::slerp(channel.heldRotation, channel.targetRotation, weight)
-                                        : channel.targetRotation;
+    for (size_t c = 0; c < _nodeChannels.size(); ++c) {
+        NodeChannel& channel = _nodeChannels[c];
+        const int t = tracks[c];
+        const NodeSample* sample = t >= 0 ? &samples[static_cast<size_t>(t)] : nullptr;
+        const bool relative = sample && clip.nodes[static_cast<size_t>(t)].relative;
+        switch (channel.channel) {
+        case Channel::Rotation: {
+            glm::quat target = channel.restRotation;
+            if (sample)
+                target = relative ? channel.restRotation * sample->rotation : sample->rotation;
+            channel.rotation = blending ? glm::slerp(channel.heldRotation, target, weight) : target;
             channel.normalized = glm::normalize(channel.rotation);
-        } else
-            channel.vector =
-                blending ? glm::mix(channel.heldVector, channel.targetVector, weight) : channel.targetVector;
+            break;
+        }
+        case Channel::Position:
+        case Channel::Scale: {
+            glm::vec3 target = channel.restVector;
+            if (sample && channel.channel == Channel::Position)
+                target = relative ? channel.restVector + sample->position : sample->position;
+            else if (sample)
+                target = relative ? channel.restVector * sample->scale : sample->scale;
+            channel.vector = blending ? glm::mix(channel.heldVector, target, weight) : target;
+            break;
+        }
+        }
     }
 }
 

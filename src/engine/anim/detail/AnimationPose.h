@@ -41,8 +41,6 @@ private:
         glm::quat normalized{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 heldVector{0.0f};
         glm::quat heldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 targetVector{0.0f};
-        glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     struct FloatValue {
         Ref<SceneObject> object;
@@ -52,14 +50,11 @@ private:
         bool written = false;
         bool holding = false;
     };
-    // Where each track of a state's clip writes: indices into _nodeChannels and _floats (-1: nowhere).
-    struct TrackTargets {
-        int position = -1;
-        int rotation = -1;
-        int scale = -1;
-    };
     struct StateTargets {
-        std::vector<TrackTargets> nodes;
+        // For each node channel, the node track of the state's clip that drives it (-1: none, so it
+        // goes back to rest).
+        std::vector<int> channelTracks;
+        // Where each float track of the clip writes: an index into _floats (-1: nowhere).
         std::vector<int> floats;
     };
 
