@@ -644,19 +644,28 @@ struct PhysicsWorld::Impl {
             }
     }
 
-    std::vector<const btCollisionObject*> LaggingObjects() {
-        std::vector<const btCollisionObject*> lagging;
+    // The objects whose bounds lag, in a fixed order, with their bounds: kept while nothing that could
+    // move them or change their shapes happens, so that the queries made between two steps (a bot's
+    // rays, one after another) do not each look them all up again.
+    const std::vector<MovedObject>& LaggingObjects() {
+        if (laggingKnown)
+            return lagging;
+        lagging.clear();
         for (const BodyRecord* record : laggingBodies.Sorted())
             if (record->inWorld)
-                lagging.push_back(record->body.get());
+                lagging.push_back(WithBounds(*record->body));
         for (const ColliderRecord* record : laggingColliders.Sorted())
             if (record->object)
-                lagging.push_back(record->object.get());
+                lagging.push_back(WithBounds(*record->object));
         for (const RagdollRecord* record : movedRagdolls.Sorted())
             if (record->moved && !record->bones.empty())
-                lagging.push_back(record->body.get());
+                lagging.push_back(WithBounds(*record->body));
+        laggingKnown = true;
         return lagging;
     }
+
+    // Something may have moved, joined, left or changed shape: the lagging objects are looked up again.
+    void ForgetLagging() { laggingKnown = false; }
 
     static int DepthOf(const SceneNode& node) {
         int depth = 0;
@@ -694,6 +703,7 @@ struct PhysicsWorld::Impl {
         if (!structureDirty)
             return false;
         structureDirty = false;
+        ForgetLagging();
         const Scene* scene = FollowedScene();
         const bool reparented = !scene || scene != parentScene || scene->ParentVersion() != parentVersion;
         parentScene = scene;
@@ -772,6 +782,7 @@ struct PhysicsWorld::Impl {
 
     // Before a step of `dt`: everything code changed (settings, shapes, placements) goes to the library.
     void TakeOverScene(float dt) {
+        ForgetLagging();
         Flush();
         ApplyChanges();
         ++stepCount;
@@ -785,6 +796,7 @@ struct PhysicsWorld::Impl {
     // matched the scene.
     void PrepareQuery() {
         if (Flush() || !InSync()) {
+            ForgetLagging();
             SyncPlacements();
             // The parts' bounds, for the queries to pass over standing bodies they do not reach (the
             // broadphase takes them at the next step).
@@ -982,6 +994,9 @@ struct PhysicsWorld::Impl {
     DueList<BodyRecord> laggingBodies;
     DueList<ColliderRecord> laggingColliders;
     DueList<RagdollRecord> movedRagdolls;
+    // Those of them in the world, with their bounds, while `laggingKnown`.
+    std::vector<MovedObject> lagging;
+    bool laggingKnown = false;
     // Standing bones whose own motion is to be taken at the next step.
     std::vector<BodyRecord*> motionDue;
     // Bodies and colliders whose fields code set since the last step.
@@ -1035,10 +1050,12 @@ void PhysicsWorld::FixedStep(float dt) {
     _impl->KeepApartFromFastBodies();
     _impl->WriteBack();
     _impl->NoteSynced();
+    _impl->ForgetLagging();
     ContactTracker::Deliver(_impl->contacts.Collect(_impl->dispatcher, _impl->world.PredictiveManifolds()));
 }
 
 void PhysicsWorld::SceneUnloading() {
+    _impl->ForgetLagging();
     _impl->contacts.Clear();
     _impl->syncedScene = nullptr;
     _impl->scaleScene = nullptr;
@@ -1078,6 +1095,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 }
 
 void PhysicsWorld::SetLayersCollide(Layer a, Layer b, bool collide) {
+    _impl->ForgetLagging();
     _impl->SetCollide(a, b, collide);
     _impl->RefreshFilters();
 }
@@ -1091,6 +1109,7 @@ glm::vec3 PhysicsWorld::Gravity() const {
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    _impl->ForgetLagging();
     _impl->gravity = gravity;
     _impl->world.setGravity(ToBullet(gravity));
     for (auto& record : _impl->bodies)
@@ -1119,6 +1138,7 @@ void PhysicsWorld::Remove(RigidBody& body) {
     BodyRecord* record = PhysicsAccess::Record(body);
     if (!record)
         return;
+    _impl->ForgetLagging();
     if (RagdollRecord* standing = record->standing) {
         _impl->Dissolve(*standing);
         _impl->NotePending(*standing);
@@ -1168,6 +1188,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     ColliderRecord* record = PhysicsAccess::Record(collider);
     if (!record)
         return;
+    _impl->ForgetLagging();
     if (record->object)
         WakeTouching(_impl->world, *record->object);
     else if (record->owner && record->owner->inWorld)
@@ -1228,6 +1249,7 @@ void PhysicsWorld::Flush() {
 }
 
 void PhysicsWorld::SyncBody(RigidBody& body, bool teleport) {
+    _impl->ForgetLagging();
     _impl->Flush();
     BodyRecord* record = PhysicsAccess::Record(body);
     if (!record || !record->body)

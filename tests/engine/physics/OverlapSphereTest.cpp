@@ -128,6 +128,30 @@ TEST(OverlapSphere, ListsEachColliderOnceInJoinOrderAndSkipsInactiveOnes) {
               (std::vector<Collider*>{&body, &wheelCollider, &outside, &near, &hidden}));
 }
 
+// Queries between two steps find a collider where its node is now, however often it moved since the
+// step and whatever was asked in between: static colliders and kinematic bodies alike.
+TEST(OverlapSphere, AndRaysFollowWhatMovesBetweenSteps) {
+    for (const bool onBody : {false, true}) {
+        SCOPED_TRACE(onBody ? "kinematic body" : "static collider");
+        Testing::EngineFixture fixture;
+        Engine::PhysicsWorld& physics = *fixture.Services().physics;
+        Collider& box = MakeBox(fixture.Scene(), "Box", {0, 0, 0}, {1, 1, 1});
+        if (onBody)
+            box.Object().AddBehaviour<Engine::RigidBody>().isKinematic = true;
+        fixture.Step();
+        for (const float x : {3.0f, 6.0f, 0.0f}) {
+            box.Node().SetPosition({x, 0, 0});
+            for (const float at : {0.0f, 3.0f, 6.0f}) {
+                const bool there = at == x;
+                EXPECT_EQ(physics.Raycast({at, 5, 0}, {0, -1, 0}, 10.0f).has_value(), there)
+                    << "ray at " << at << ", box at " << x;
+                EXPECT_EQ(physics.OverlapSphere({at, 0, 0}, 0.1f).size(), there ? 1u : 0u)
+                    << "sphere at " << at << ", box at " << x;
+            }
+        }
+    }
+}
+
 TEST(OverlapSphere, ASceneLoadedAnewStartsWithAnEmptyWorld) {
     Testing::EngineFixture fixture;
     MakeSphere(fixture.Scene(), "Old", {0, 0, 0}, 0.5f);

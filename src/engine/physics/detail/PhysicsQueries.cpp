@@ -127,9 +127,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
 } // namespace
 
+MovedObject WithBounds(const btCollisionObject& object) {
+    MovedObject moved{&object, {}, {}};
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), moved.low, moved.high);
+    return moved;
+}
+
 std::vector<ColliderRecord*> OverlapSphereRecords(btCollisionWorld& world, const glm::vec3& center,
-                                                  float radius,
-                                                  const std::vector<const btCollisionObject*>& moved) {
+                                                  float radius, const std::vector<MovedObject>& moved) {
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject query;
     query.setCollisionShape(&sphere);
@@ -137,12 +142,9 @@ std::vector<ColliderRecord*> OverlapSphereRecords(btCollisionWorld& world, const
     OverlapCallback callback(query);
     world.contactTest(&query, callback);
     const btVector3 reach(radius, radius, radius);
-    for (const btCollisionObject* object : moved) {
-        btVector3 low, high;
-        object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
-        if (TestAabbAgainstAabb2(low, high, ToBullet(center) - reach, ToBullet(center) + reach))
-            world.contactPairTest(&query, const_cast<btCollisionObject*>(object), callback);
-    }
+    for (const MovedObject& object : moved)
+        if (TestAabbAgainstAabb2(object.low, object.high, ToBullet(center) - reach, ToBullet(center) + reach))
+            world.contactPairTest(&query, const_cast<btCollisionObject*>(object.object), callback);
 
     std::vector<ColliderRecord*> found;
     for (const auto& [object, child] : callback.hits)
@@ -156,16 +158,15 @@ std::vector<ColliderRecord*> OverlapSphereRecords(btCollisionWorld& world, const
 
 std::vector<RaycastHit> RaycastColliders(const btCollisionWorld& world, const glm::vec3& origin,
                                          const glm::vec3& direction, float maxDistance,
-                                         const std::vector<const btCollisionObject*>& moved) {
+                                         const std::vector<MovedObject>& moved) {
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + direction * maxDistance);
     RayCallback callback(from, to);
     world.rayTest(from, to, callback);
-    for (const btCollisionObject* object : moved) {
-        btVector3 low, high, normal;
+    for (const MovedObject& object : moved) {
+        btVector3 normal;
         btScalar along = 1.0f;
-        object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
-        if (btRayAabb(from, to, low, high, along, normal))
-            RaycastObject(callback.from, callback.to, *object, callback);
+        if (btRayAabb(from, to, object.low, object.high, along, normal))
+            RaycastObject(callback.from, callback.to, *object.object, callback);
     }
     std::vector<RaycastHit> result;
     for (const RayCallback::Hit& hit : callback.hits) {
