@@ -787,7 +787,10 @@ struct PhysicsWorld::Impl {
         ApplyChanges();
         ++stepCount;
         SettleRagdolls();
-        SyncPlacements(btFuzzyZero(dt) ? 0.0f : dt);
+        // Nothing in the scene moved since the last pass (a query's, made since the last step): a pass
+        // would find every record where its node is.
+        if (!AllSynced())
+            SyncPlacements(btFuzzyZero(dt) ? 0.0f : dt);
         RefreshBounds();
         NoteSynced();
     }
@@ -821,6 +824,11 @@ struct PhysicsWorld::Impl {
     bool InSync() const {
         const Scene* scene = FollowedScene();
         return !scene || (scene == syncedScene && scene->PlacementVersion() == syncedVersion);
+    }
+
+    bool AllSynced() const {
+        const Scene* scene = FollowedScene();
+        return scene && scene == passScene && scene->PlacementVersion() == passVersion;
     }
 
     void NoteSynced() {
@@ -908,6 +916,8 @@ struct PhysicsWorld::Impl {
             }
             NoteLast(*collider, node, placement);
         }
+        passScene = FollowedScene();
+        passVersion = passScene ? passScene->PlacementVersion() : 0;
     }
 
     // A kinematic body is led to the node's placement (the library derives its velocity from the
@@ -1027,6 +1037,9 @@ struct PhysicsWorld::Impl {
     // The scene and its placement version when the library last matched it.
     const Scene* syncedScene = nullptr;
     uint64_t syncedVersion = 0;
+    // The scene and its placement version at the end of the last pass over every record's node.
+    const Scene* passScene = nullptr;
+    uint64_t passVersion = 0;
     // The scene and its scale version when scales were last compared.
     const Scene* scaleScene = nullptr;
     uint64_t scaleVersion = 0;
@@ -1058,6 +1071,7 @@ void PhysicsWorld::SceneUnloading() {
     _impl->ForgetLagging();
     _impl->contacts.Clear();
     _impl->syncedScene = nullptr;
+    _impl->passScene = nullptr;
     _impl->scaleScene = nullptr;
     _impl->parentScene = nullptr;
 }

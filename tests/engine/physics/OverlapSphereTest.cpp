@@ -129,7 +129,8 @@ TEST(OverlapSphere, ListsEachColliderOnceInJoinOrderAndSkipsInactiveOnes) {
 }
 
 // Queries between two steps find a collider where its node is now, however often it moved since the
-// step and whatever was asked in between: static colliders and kinematic bodies alike.
+// step and whatever was asked in between, and the next step takes it to where it was last moved:
+// static colliders and kinematic bodies alike.
 TEST(OverlapSphere, AndRaysFollowWhatMovesBetweenSteps) {
     for (const bool onBody : {false, true}) {
         SCOPED_TRACE(onBody ? "kinematic body" : "static collider");
@@ -149,6 +150,11 @@ TEST(OverlapSphere, AndRaysFollowWhatMovesBetweenSteps) {
                     << "sphere at " << at << ", box at " << x;
             }
         }
+        // Moved after the last query, it is where it was moved to in the library after the step.
+        box.Node().SetPosition({9, 0, 0});
+        fixture.Step();
+        EXPECT_FALSE(physics.PeekRaycastAll({9, 5, 0}, {0, -1, 0}, 10.0f).empty());
+        EXPECT_TRUE(physics.PeekRaycastAll({0, 5, 0}, {0, -1, 0}, 10.0f).empty());
     }
 }
 
