@@ -36,8 +36,7 @@ void* Filter::CheckedComponentAt(int position, const void* typeKey) const noexce
     if (pool == nullptr || static_cast<uint32_t>(position) >= _entities.Size())
         return nullptr;
     const Member member = _entities[static_cast<uint32_t>(position)];
-    return _entityTable.IsCurrent(IndexOf(member), GenerationOf(member)) ? pool->Address(IndexOf(member))
-                                                                         : nullptr;
+    return _entityTable.IsCurrent(member) ? pool->Address(IndexOf(member)) : nullptr;
 }
 
 void Filter::SetColumns(bool open) {
@@ -95,7 +94,7 @@ void Filter::ThrowComponentAt(int position, const void* typeKey, std::string (*t
         ThrowNotIncluded(typeName);
     CheckPosition(position);
     const Entity entity = EntityAt(position);
-    const bool destroyed = !_entityTable.IsCurrent(entity.Index(), entity.Generation());
+    const bool destroyed = !_entityTable.IsCurrent(MemberOf(entity));
     throw Error("Ecs::Filter::ComponentAt<" + pool->TypeName() + ">: entity " +
                 std::to_string(entity.Index()) + " generation " + std::to_string(entity.Generation()) +
                 (destroyed ? " was destroyed" : " lost this component") + " during the walk in progress");

@@ -56,7 +56,6 @@ private:
     using Member = uint64_t;
     static Member MemberOf(Entity entity) { return entity.Key(); }
     static int32_t IndexOf(Member member) { return static_cast<int32_t>(static_cast<uint32_t>(member)); }
-    static uint16_t GenerationOf(Member member) { return static_cast<uint16_t>(member >> 32); }
     Entity EntityOf(Member member) const { return Entity(_world, member); }
 
     struct Change {

@@ -25,7 +25,7 @@ void World::Destroy(Entity entity) {
     CheckLive(entity, "Destroy");
     // Each removal updates the filters of its type; the last one frees the index.
     for (uint32_t typeId = 0; typeId < _pools.Size(); ++typeId) {
-        if (_entities.ComponentCount(entity.Index()) == 0)
+        if (_entities.HasNone(entity.Index(), _entities.TypeBitsOf(entity.Index())))
             break;
         if (PoolBase* pool = _pools[typeId]; pool != nullptr && pool->Has(entity.Index()))
             RemoveComponent(*pool, entity);

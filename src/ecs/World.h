@@ -73,16 +73,16 @@ private:
         const auto typeId = static_cast<uint32_t>(TypeIdIfGiven<T>());
         return typeId < _pools.Size() ? static_cast<Pool<T>*>(_pools[typeId]) : nullptr;
     }
-    // FoundPool for the short paths of GetOrAdd and Remove: null also while some filter over the type asks
-    // the pools, so that those paths need not test for it.
+    // FoundPool for the short paths of GetOrAdd and Remove: null also for a type without a type bit and
+    // while some filter over the type asks the pools, so that those paths need not test for either.
     template <class T> Pool<T>* FoundPlainPool() const {
         const auto typeId = static_cast<uint32_t>(TypeIdIfGiven<T>());
         return typeId < _plainPools.Size() ? static_cast<Pool<T>*>(_plainPools[typeId]) : nullptr;
     }
-    Entity EntityOf(int32_t index) { return Entity(_ref, index, _entities.GenerationOf(index)); }
+    Entity EntityOf(int32_t index) { return Entity(_ref, _entities.KeyOf(index)); }
     bool IsLive(Entity entity) const {
         // Shutdown frees every index, so no handle is current after it.
-        return entity._world == _ref && _entities.IsCurrent(entity.Index(), entity.Generation());
+        return entity._world == _ref && _entities.IsCurrent(entity.Key());
     }
     void CheckOpen(std::string_view operation) const {
         if (_shutDown)
@@ -126,8 +126,9 @@ private:
     template <bool Last = false, class P> void RemoveComponent(P& pool, Entity entity);
     template <bool Last, class P> [[gnu::noinline]] void RemoveAsked(P& pool, Entity entity);
     template <class T> [[gnu::noinline]] void RemoveSlowly(Entity entity);
-    // Removes the component from the pool and the entity table, freeing an entity left with none.
-    template <bool Last, class P> EntityTable::Left ErasePart(P& pool, Entity entity);
+    // Removes the component from the pool and the entity table, freeing an entity left with none; returns
+    // the entity's type bits left. Plain: the pool is one of _plainPools, so its type has a bit.
+    template <bool Last, bool Plain = false, class P> uint64_t ErasePart(P& pool, Entity entity);
     template <class P> void RemoveAllOf(P& pool);
     // Each watching filter that the entity's gaining (Added) or losing the pool's type takes it into or
     // out of hears of it; otherTypes are the bits of the entity's other types. Includers can only be
@@ -194,24 +195,24 @@ template <class P> inline void World::OnAdded(P& pool, Entity entity) {
 template <bool Last, class P> inline void World::RemoveComponent(P& pool, Entity entity) {
     if (pool.HasAskingFilters()) [[unlikely]]
         return RemoveAsked<Last>(pool, entity);
-    const EntityTable::Left left = ErasePart<Last>(pool, entity);
-    Notify<false>(pool, left.typeBits, entity.Key());
+    Notify<false>(pool, ErasePart<Last>(pool, entity), entity.Key());
 }
 
 template <bool Last, class P> void World::RemoveAsked(P& pool, Entity entity) {
     LeaveAskingIncluders(pool, entity);
-    const EntityTable::Left left = ErasePart<Last>(pool, entity);
+    const uint64_t typeBitsLeft = ErasePart<Last>(pool, entity);
     JoinAskingExcluders(pool, entity);
-    Notify<false>(pool, left.typeBits, entity.Key());
+    Notify<false>(pool, typeBitsLeft, entity.Key());
 }
 
-template <bool Last, class P> inline EntityTable::Left World::ErasePart(P& pool, Entity entity) {
+template <bool Last, bool Plain, class P> inline uint64_t World::ErasePart(P& pool, Entity entity) {
     if constexpr (Last)
         pool.EraseLast(entity.Index());
     else
         pool.Erase(entity.Index());
-    const EntityTable::Left left = _entities.RemoveComponent(entity.Index(), pool.TypeBit());
-    if (left.componentCount == 0)
+    const uint64_t left = Plain ? _entities.RemoveTypeBit(entity.Index(), pool.TypeBit())
+                                : _entities.RemoveComponent(entity.Index(), pool.TypeBit());
+    if (_entities.HasNone(entity.Index(), left))
         _entities.Free(entity.Index());
     return left;
 }
@@ -226,7 +227,7 @@ template <class P> void World::RemoveAllOf(P& pool) {
     }
     for (int slot = pool.Count() - 1; slot >= 0; --slot) {
         const Entity entity = EntityOf(pool.IndexAt(slot));
-        Notify<false>(pool, ErasePart<true>(pool, entity).typeBits, entity.Key());
+        Notify<false>(pool, ErasePart<true>(pool, entity), entity.Key());
     }
 }
 
@@ -246,7 +247,7 @@ template <class T> void World::MakePool(int typeId) {
     _pools.GrowTo(at + 1, nullptr);
     _pools[at] = _ownedPools.back().get();
     _plainPools.GrowTo(at + 1, nullptr);
-    _plainPools[at] = _pools[at];
+    _plainPools[at] = _pools[at]->TypeBit() != 0 ? _pools[at] : nullptr;
 }
 
 // The short path holds no call that returns: every rare case leaves it for a function of its own.
@@ -260,13 +261,13 @@ template <class T> T& World::GetOrAdd(Entity entity) {
         return AddGrowing(*pool, entity);
     if constexpr (std::is_nothrow_default_constructible_v<T>) {
         pool->ClaimInRoom(entity.Index());
-        const uint64_t otherTypes = _entities.AddComponent(entity.Index(), pool->TypeBit());
+        const uint64_t otherTypes = _entities.AddTypeBit(entity.Index(), pool->TypeBit());
         if (const Watch* stopped = NotifyAtOnce<true>(*pool, otherTypes, entity.Key())) [[unlikely]]
             return TellFromAndMake(*pool, stopped, otherTypes, entity.Key());
         return pool->MakeLast();
     } else {
         T& component = pool->AddInRoom(entity.Index());
-        const uint64_t otherTypes = _entities.AddComponent(entity.Index(), pool->TypeBit());
+        const uint64_t otherTypes = _entities.AddTypeBit(entity.Index(), pool->TypeBit());
         if (const Watch* stopped = NotifyAtOnce<true>(*pool, otherTypes, entity.Key())) [[unlikely]]
             return TellFromAndReturn(*pool, stopped, otherTypes, entity.Key(), component);
         return component;
@@ -317,7 +318,7 @@ template <class T> void World::Remove(Entity entity) {
     if (pool == nullptr) [[unlikely]]
         return RemoveSlowly<T>(entity);
     if (pool->Has(entity.Index()))
-        Notify<false>(*pool, ErasePart<false>(*pool, entity).typeBits, entity.Key());
+        Notify<false>(*pool, ErasePart<false, true>(*pool, entity), entity.Key());
 }
 
 template <class T> void World::RemoveSlowly(Entity entity) {

@@ -124,6 +124,29 @@ TEST(WorldErrors, StaleHandleIsRejectedByEveryOperation) {
     }
 }
 
+// Whether a stale handle's index is free or taken again is read from the free list, for the message only.
+TEST(WorldErrors, StaleHandleSaysWhetherItsIndexIsFreeOrTakenAgain) {
+    Ecs::World world;
+    const Ecs::Entity kept = MakeEntity(world);
+    const Ecs::Entity first = MakeEntity(world);
+    const Ecs::Entity second = MakeEntity(world);
+    world.Destroy(first);
+    world.Destroy(second);
+    MakeEntity(world); // takes index 2 again, leaving index 1 free
+    const auto message = [&](Ecs::Entity stale) {
+        try {
+            world.Has<Marker>(stale);
+        } catch (const Ecs::Error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_THAT(message(first), HasSubstr("entity 1 generation 1 was destroyed (the index is free)"));
+    EXPECT_THAT(message(second),
+                HasSubstr("entity 2 generation 1 was destroyed (the index is now at generation 2)"));
+    EXPECT_TRUE(world.IsAlive(kept));
+}
+
 TEST(WorldErrors, HandleOfAnotherWorldIsRejected) {
     Ecs::World world;
     Ecs::World other;
