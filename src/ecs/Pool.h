@@ -38,6 +38,9 @@ public:
     bool Has(int32_t index) const { return _slotOf[static_cast<uint32_t>(index)] >= 0; }
     void GrowIndexTable(uint32_t indices) { _slotOf.GrowTo(indices, -1); }
     int Count() const { return static_cast<int>(_count); }
+    // Whether the entity's component, which it must have, is in the last slot, so that removing it moves
+    // no other.
+    bool HoldsLast(int32_t index) const { return static_cast<uint32_t>(SlotOf(index)) == _count - 1; }
     // Whether a component can be added without growing any array.
     bool HasRoom() const { return !IsFull(); }
     int32_t IndexAt(int slot) const { return _indexAt[static_cast<uint32_t>(slot)]; }

@@ -126,6 +126,14 @@ private:
     template <bool Last = false, class P> void RemoveComponent(P& pool, Entity entity);
     template <bool Last, class P> [[gnu::noinline]] void RemoveAsked(P& pool, Entity entity);
     template <class T> [[gnu::noinline]] void RemoveSlowly(Entity entity);
+    // Remove's error for a stale handle. Not declared as not returning, so that Remove can jump to it and
+    // needs no stack frame of its own on the way.
+    template <class T> [[gnu::noipa, gnu::cold]] void RemoveNotLive(Entity entity) {
+        ThrowNotLiveWith<T>(entity, "Remove");
+    }
+    // Remove's way out for a component that is not the pool's last, so that the short path keeps no
+    // registers for moving the last one.
+    template <class T> [[gnu::noinline]] void RemoveMoving(Pool<T>& pool, Entity entity);
     // Removes the component from the pool and the entity table, freeing an entity left with none; returns
     // the entity's type bits left. Plain: the pool is one of _plainPools, so its type has a bit.
     template <bool Last, bool Plain = false, class P> uint64_t ErasePart(P& pool, Entity entity);
@@ -313,12 +321,20 @@ template <class T> bool World::Has(Entity entity) const {
 }
 
 template <class T> void World::Remove(Entity entity) {
-    CheckLive<T>(entity, "Remove");
+    if (!IsLive(entity)) [[unlikely]]
+        return RemoveNotLive<T>(entity);
     Pool<T>* const pool = FoundPlainPool<T>();
     if (pool == nullptr) [[unlikely]]
         return RemoveSlowly<T>(entity);
-    if (pool->Has(entity.Index()))
-        Notify<false>(*pool, ErasePart<false, true>(*pool, entity), entity.Key());
+    if (!pool->Has(entity.Index()))
+        return;
+    if (!pool->HoldsLast(entity.Index()))
+        return RemoveMoving(*pool, entity);
+    Notify<false>(*pool, ErasePart<true, true>(*pool, entity), entity.Key());
+}
+
+template <class T> void World::RemoveMoving(Pool<T>& pool, Entity entity) {
+    Notify<false>(pool, ErasePart<false, true>(pool, entity), entity.Key());
 }
 
 template <class T> void World::RemoveSlowly(Entity entity) {
