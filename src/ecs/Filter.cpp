@@ -69,7 +69,6 @@ void Filter::Close() {
     _slotsKey = nullptr;
     SetColumns(false);
     _entities.Clear();
-    _positionOf.Fill(-1);
     _pending.clear();
 }
 

@@ -140,12 +140,10 @@ private:
         _entities.PushBack(member);
         _joinRoom = _entities.Capacity();
     }
-    // Moves the last entity into the leaving one's position, so the positions stay dense. The leaving one is
-    // cleared first, so that the move holds fewer values at once.
+    // Moves the last entity into the leaving one's position, so the positions stay dense. The leaving one's
+    // position is left as it was: only a member's is ever read.
     void Erase(Member member) {
-        int& leaving = _positionOf[static_cast<uint32_t>(IndexOf(member))];
-        const auto position = static_cast<uint32_t>(leaving);
-        leaving = -1;
+        const auto position = static_cast<uint32_t>(_positionOf[static_cast<uint32_t>(IndexOf(member))]);
         const uint32_t lastPosition = _entities.Size() - 1;
         _entities.PopBack();
         if (position != lastPosition) {
@@ -187,7 +185,8 @@ private:
     std::vector<PoolBase*> _include;
     std::vector<PoolBase*> _exclude;
     Array<Member> _entities;
-    // Entity index -> position, -1 when not in the filter; the World keeps it as long as its entity table.
+    // Entity index -> position, for the members (what it holds for other entities is never read); the
+    // World keeps it as long as its entity table.
     Array<int> _positionOf;
     std::vector<Change> _pending; // membership changes held back by a walk, in the order they happened
     // With one include type and no exclusions the filter joins and leaves exactly as that pool adds and
