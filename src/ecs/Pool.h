@@ -19,8 +19,11 @@ class Filter;
 // Removal moves the last component into the hole, so a reference stays valid only until the pool changes.
 class PoolBase {
 public:
+    // The types with a type bit: the first 64 type ids.
+    static constexpr int TypesWithBits = 64;
+
     PoolBase(int typeId, const void* typeKey, std::string typeName)
-        : _typeId(typeId), _typeBit(typeId < 64 ? uint64_t{1} << typeId : 0), _typeKey(typeKey),
+        : _typeId(typeId), _typeBit(typeId < TypesWithBits ? uint64_t{1} << typeId : 0), _typeKey(typeKey),
           _typeName(std::move(typeName)) {}
     virtual ~PoolBase() = default;
     PoolBase(const PoolBase&) = delete;

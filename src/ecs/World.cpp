@@ -123,7 +123,8 @@ Filter& World::FindOrMakeFilter(std::vector<int> include, std::vector<int> exclu
             pool->AddAskingFilter(filter.get(), false);
         for (const std::vector<PoolBase*>* pools : {&includePools, &excludePools})
             for (const PoolBase* asked : *pools)
-                _plainPools[static_cast<uint32_t>(asked->TypeId())] = nullptr;
+                if (asked->TypeBit() != 0)
+                    _plainPools[static_cast<uint32_t>(asked->TypeId())] = nullptr;
     }
 
     // Fill from the smallest include pool rather than from all entities.

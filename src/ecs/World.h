@@ -9,6 +9,7 @@
 #include "ecs/TypeId.h"
 #include "ecs/TypeName.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -77,7 +78,7 @@ private:
     // while some filter over the type asks the pools, so that those paths need not test for either.
     template <class T> Pool<T>* FoundPlainPool() const {
         const auto typeId = static_cast<uint32_t>(TypeIdIfGiven<T>());
-        return typeId < _plainPools.Size() ? static_cast<Pool<T>*>(_plainPools[typeId]) : nullptr;
+        return typeId < std::size(_plainPools) ? static_cast<Pool<T>*>(_plainPools[typeId]) : nullptr;
     }
     Entity EntityOf(int32_t index) { return Entity(_ref, _entities.KeyOf(index)); }
     bool IsLive(Entity entity) const {
@@ -182,7 +183,9 @@ private:
     EntityTable _entities;
     std::vector<std::unique_ptr<PoolBase>> _ownedPools; // in the order they were made
     Array<PoolBase*> _pools;                            // by type id, null for types with no pool here
-    Array<PoolBase*> _plainPools; // _pools, but null for pools that filters ask (see FoundPlainPool)
+    // _pools for the types with a type bit, but null for pools that filters ask (see FoundPlainPool); held in
+    // the World itself, so that finding a pool is one load.
+    PoolBase* _plainPools[PoolBase::TypesWithBits] = {};
     std::map<FilterKey, std::unique_ptr<Filter>> _filters;
     Array<Filter*> _filtersByLists; // by ListsIdOf of FilterFor's lists as spelled, null where not asked yet
     uint32_t _indexTableSize = 0;   // the length of every pool's and filter's table by entity index
@@ -254,8 +257,8 @@ template <class T> void World::MakePool(int typeId) {
     _ownedPools.back()->GrowIndexTable(_indexTableSize);
     _pools.GrowTo(at + 1, nullptr);
     _pools[at] = _ownedPools.back().get();
-    _plainPools.GrowTo(at + 1, nullptr);
-    _plainPools[at] = _pools[at]->TypeBit() != 0 ? _pools[at] : nullptr;
+    if (_pools[at]->TypeBit() != 0)
+        _plainPools[at] = _pools[at];
 }
 
 // The short path holds no call that returns: every rare case leaves it for a function of its own.
