@@ -4,6 +4,7 @@
 #include "ecs/TypeId.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -75,10 +76,14 @@ public:
         const Watch* begin;
         const Watch* end;
     };
-    Watches Includers() const { return {_includers.data(), _includers.data() + _includers.size()}; }
-    Watches Excluders() const { return {_excluders.data(), _excluders.data() + _excluders.size()}; }
+    // One array, the includers first: the excluders begin where the includers end.
+    Watches Includers() const { return {_watches.data(), _excludersBegin}; }
+    Watches Excluders() const { return {_excludersBegin, _watches.data() + _watches.size()}; }
     void AddWatch(const Watch& watch, bool includes) {
-        (includes ? _includers : _excluders).push_back(watch);
+        const auto includers = static_cast<std::size_t>(_excludersBegin - _watches.data());
+        _watches.insert(
+            _watches.begin() + static_cast<std::ptrdiff_t>(includes ? includers : _watches.size()), watch);
+        _excludersBegin = _watches.data() + includers + (includes ? 1 : 0);
     }
     const std::vector<Filter*>& IncludedBy() const { return _includedBy; }
     const std::vector<Filter*>& ExcludedBy() const { return _excludedBy; }
@@ -135,8 +140,8 @@ private:
     // The slots in use and the room in both dense arrays (the components and _indexAt).
     uint32_t _count = 0;
     uint32_t _capacity = 0;
-    std::vector<Watch> _includers;
-    std::vector<Watch> _excluders;
+    std::vector<Watch> _watches; // the includers, then the excluders
+    const Watch* _excludersBegin = nullptr;
     std::vector<Filter*> _includedBy; // filters that ask the pools
     std::vector<Filter*> _excludedBy;
     bool _hasAskingFilters = false;

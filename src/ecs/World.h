@@ -310,8 +310,8 @@ template <bool Added>
 void World::NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t otherTypes,
                        Filter::Member member) {
     const PoolBase::Watches excluders = pool.Excluders();
-    if (stopped < excluders.begin || stopped >= excluders.end) {
-        TellFrom<Added>(stopped, pool.Includers().end, otherTypes, member);
+    if (stopped < excluders.begin) {
+        TellFrom<Added>(stopped, excluders.begin, otherTypes, member);
         stopped = excluders.begin;
     }
     TellFrom<!Added>(stopped, excluders.end, otherTypes, member);
