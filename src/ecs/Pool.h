@@ -67,23 +67,37 @@ public:
 
         bool Matches(uint64_t otherTypeBits) const { return (otherTypeBits & otherTypes) == wanted; }
     };
+    // Matches no entity: the first includer or excluder of a pool that has none.
+    static constexpr Watch NoWatch{0, ~uint64_t{0}, nullptr};
 
     // The filters whose lists name this type; only they are touched when the type is added or removed.
     // Filters that read type bits are watches: those that include the type and those that exclude it (a
-    // filter that does both never matches, and is not watched). The others, over types past the first
-    // 64, ask the pools and are listed by include and exclude.
+    // filter that does both never matches, and is not watched). Most types have at most one of each, so
+    // the first includer and the first excluder are held in the pool itself (NoWatch while there is none)
+    // and the others in one array, the includers first. They are told in the order they were made: the
+    // first includer, the other includers, the first excluder, the others. The filters over types past the
+    // first 64 ask the pools and are listed by include and exclude.
     struct Watches {
         const Watch* begin;
         const Watch* end;
     };
-    // One array, the includers first: the excluders begin where the includers end.
-    Watches Includers() const { return {_watches.data(), _excludersBegin}; }
-    Watches Excluders() const { return {_excludersBegin, _watches.data() + _watches.size()}; }
+    Watches FirstIncluder() const { return {&_firstIncluder, &_firstIncluder + 1}; }
+    Watches FirstExcluder() const { return {&_firstExcluder, &_firstExcluder + 1}; }
+    bool HasMoreWatches() const { return _hasMoreWatches; }
+    Watches MoreIncluders() const { return {_moreWatches.data(), _moreExcludersBegin}; }
+    Watches MoreExcluders() const { return {_moreExcludersBegin, _moreWatches.data() + _moreWatches.size()}; }
     void AddWatch(const Watch& watch, bool includes) {
-        const auto includers = static_cast<std::size_t>(_excludersBegin - _watches.data());
-        _watches.insert(
-            _watches.begin() + static_cast<std::ptrdiff_t>(includes ? includers : _watches.size()), watch);
-        _excludersBegin = _watches.data() + includers + (includes ? 1 : 0);
+        Watch& first = includes ? _firstIncluder : _firstExcluder;
+        if (first.filter == nullptr) {
+            first = watch;
+            return;
+        }
+        const auto includers = static_cast<std::size_t>(_moreExcludersBegin - _moreWatches.data());
+        _moreWatches.insert(_moreWatches.begin() +
+                                static_cast<std::ptrdiff_t>(includes ? includers : _moreWatches.size()),
+                            watch);
+        _moreExcludersBegin = _moreWatches.data() + includers + (includes ? 1 : 0);
+        _hasMoreWatches = true;
     }
     const std::vector<Filter*>& IncludedBy() const { return _includedBy; }
     const std::vector<Filter*>& ExcludedBy() const { return _excludedBy; }
@@ -140,8 +154,11 @@ private:
     // The slots in use and the room in both dense arrays (the components and _indexAt).
     uint32_t _count = 0;
     uint32_t _capacity = 0;
-    std::vector<Watch> _watches; // the includers, then the excluders
-    const Watch* _excludersBegin = nullptr;
+    Watch _firstIncluder = NoWatch;
+    Watch _firstExcluder = NoWatch;
+    bool _hasMoreWatches = false;
+    std::vector<Watch> _moreWatches; // the includers, then the excluders
+    const Watch* _moreExcludersBegin = nullptr;
     std::vector<Filter*> _includedBy; // filters that ask the pools
     std::vector<Filter*> _excludedBy;
     bool _hasAskingFilters = false;

@@ -151,9 +151,25 @@ private:
     // watch it stopped at, or null when it told them all.
     template <bool Added>
     static const Watch* NotifyAtOnce(const PoolBase& pool, uint64_t otherTypes, Filter::Member member) {
-        if (const Watch* stopped = TellAtOnce<Added>(pool.Includers(), otherTypes, member))
-            return stopped;
-        return TellAtOnce<!Added>(pool.Excluders(), otherTypes, member);
+        const Watch* const includer = pool.FirstIncluder().begin;
+        if (!TellsAtOnce<Added>(*includer, otherTypes, member))
+            return includer;
+        const Watch* const excluder = pool.FirstExcluder().begin;
+        if (pool.HasMoreWatches()) [[unlikely]] {
+            if (const Watch* stopped = TellAtOnce<Added>(pool.MoreIncluders(), otherTypes, member))
+                return stopped;
+            if (!TellsAtOnce<!Added>(*excluder, otherTypes, member))
+                return excluder;
+            return TellAtOnce<!Added>(pool.MoreExcluders(), otherTypes, member);
+        }
+        return TellsAtOnce<!Added>(*excluder, otherTypes, member) ? nullptr : excluder;
+    }
+    // Joins (or leaves) the watch's filter if it matches these type bits; false, having changed nothing, if
+    // the change has to wait.
+    template <bool Joins>
+    static bool TellsAtOnce(const Watch& watch, uint64_t otherTypes, Filter::Member member) {
+        return !watch.Matches(otherTypes) ||
+               (Joins ? watch.filter->TryJoin(member) : watch.filter->TryLeave(member));
     }
     // Joins (or leaves) every watch's filter that matches these type bits.
     template <bool Joins>
@@ -164,15 +180,10 @@ private:
                 return watch;
         return nullptr;
     }
+    // Notify from the watch that NotifyAtOnce stopped at, which is told again.
     template <bool Added>
     [[gnu::noinline]] static void NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t otherTypes,
                                              Filter::Member member);
-    template <bool Joins>
-    static void TellFrom(const Watch* watch, const Watch* end, uint64_t otherTypes, Filter::Member member) {
-        for (; watch != end; ++watch)
-            if (watch->Matches(otherTypes))
-                Joins ? watch->filter->Join(member) : watch->filter->Leave(member);
-    }
     // The filters over types past the first 64 ask the pools: the includers before the component goes,
     // the excluders after.
     void OnAddedAsking(PoolBase& pool, Entity entity);
@@ -309,12 +320,20 @@ T& World::TellFromAndReturn(const PoolBase& pool, const Watch* stopped, uint64_t
 template <bool Added>
 void World::NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t otherTypes,
                        Filter::Member member) {
-    const PoolBase::Watches excluders = pool.Excluders();
-    if (stopped < excluders.begin) {
-        TellFrom<Added>(stopped, excluders.begin, otherTypes, member);
-        stopped = excluders.begin;
-    }
-    TellFrom<!Added>(stopped, excluders.end, otherTypes, member);
+    const struct {
+        PoolBase::Watches watches;
+        bool joins;
+    } parts[] = {{pool.FirstIncluder(), Added},
+                 {pool.MoreIncluders(), Added},
+                 {pool.FirstExcluder(), !Added},
+                 {pool.MoreExcluders(), !Added}};
+    bool telling = false;
+    for (const auto& part : parts)
+        for (const Watch* watch = part.watches.begin; watch != part.watches.end; ++watch) {
+            telling = telling || watch == stopped;
+            if (telling && watch->Matches(otherTypes))
+                part.joins ? watch->filter->Join(member) : watch->filter->Leave(member);
+        }
 }
 
 template <class T> bool World::Has(Entity entity) const {
