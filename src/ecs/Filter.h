@@ -19,7 +19,8 @@ template <class... T> struct Exclude {};
 // The live set of entities that have every include type and none of the exclude types, at the dense
 // positions 0 .. Count() - 1. A range-for over the filter is a walk: membership changes made during it
 // are held back until the outermost walk ends, so positions stay put while systems change the World.
-class Filter {
+// Aligned to a cache line, so that a join or leave reads one line of it.
+class alignas(64) Filter {
 public:
     class Iterator;
     struct End {};
@@ -180,14 +181,20 @@ private:
     [[noreturn]] void ThrowPosition(int position) const;
     [[noreturn]] static void ThrowNotIncluded(std::string (*typeName)());
 
-    WorldRef _world;
-    const EntityTable& _entityTable;
-    std::vector<PoolBase*> _include;
-    std::vector<PoolBase*> _exclude;
+    // What a join or leave reads, in the first cache line.
     Array<Member> _entities;
     // Entity index -> position, for the members (what it holds for other entities is never read); the
     // World keeps it as long as its entity table.
     Array<int> _positionOf;
+    // The members the filter may hold without growing while no walk is going on, and 0 during a walk:
+    // TryJoin's one test for both.
+    uint32_t _joinRoom = 0;
+    int _walkDepth = 0;
+
+    WorldRef _world;
+    const EntityTable& _entityTable;
+    std::vector<PoolBase*> _include;
+    std::vector<PoolBase*> _exclude;
     std::vector<Change> _pending; // membership changes held back by a walk, in the order they happened
     // With one include type and no exclusions the filter joins and leaves exactly as that pool adds and
     // removes, so its positions are the pool's slots: while nothing is held back, a walk reads the
@@ -204,10 +211,6 @@ private:
     uint64_t _includeBits = 0;
     uint64_t _excludeBits = 0;
     bool _byTypeBits = false;
-    int _walkDepth = 0;
-    // The members the filter may hold without growing while no walk is going on, and 0 during a walk:
-    // TryJoin's one test for both.
-    uint32_t _joinRoom = 0;
     bool _closed = false;
 };
 

@@ -18,13 +18,14 @@ class Filter;
 
 // The components of one type in a World, packed densely, with a sparse table from entity index to slot.
 // Removal moves the last component into the hole, so a reference stays valid only until the pool changes.
-class PoolBase {
+// Aligned to a cache line, so that what every add and removal reads takes two lines (see the fields).
+class alignas(64) PoolBase {
 public:
     // The types with a type bit: the first 64 type ids.
     static constexpr int TypesWithBits = 64;
 
     PoolBase(int typeId, const void* typeKey, std::string typeName)
-        : _typeId(typeId), _typeBit(typeId < TypesWithBits ? uint64_t{1} << typeId : 0), _typeKey(typeKey),
+        : _typeBit(typeId < TypesWithBits ? uint64_t{1} << typeId : 0), _typeId(typeId), _typeKey(typeKey),
           _typeName(std::move(typeName)) {}
     virtual ~PoolBase() = default;
     PoolBase(const PoolBase&) = delete;
@@ -145,23 +146,26 @@ protected:
     void* _dense = nullptr;
 
 private:
-    int _typeId;
-    uint64_t _typeBit;
-    const void* _typeKey;
-    std::string _typeName;
+    // What every add and removal reads: the slots from the first line (with _dense), the watches from the
+    // second.
     Array<int> _slotOf;                  // entity index -> slot, -1 when the entity has no component
     std::unique_ptr<int32_t[]> _indexAt; // slot -> entity index
     // The slots in use and the room in both dense arrays (the components and _indexAt).
     uint32_t _count = 0;
     uint32_t _capacity = 0;
+    uint64_t _typeBit;
+    bool _hasMoreWatches = false;
+    bool _hasAskingFilters = false;
     Watch _firstIncluder = NoWatch;
     Watch _firstExcluder = NoWatch;
-    bool _hasMoreWatches = false;
+
+    int _typeId;
+    const void* _typeKey;
+    std::string _typeName;
     std::vector<Watch> _moreWatches; // the includers, then the excluders
     const Watch* _moreExcludersBegin = nullptr;
     std::vector<Filter*> _includedBy; // filters that ask the pools
     std::vector<Filter*> _excludedBy;
-    bool _hasAskingFilters = false;
 };
 
 template <class T> class Pool final : public PoolBase {
