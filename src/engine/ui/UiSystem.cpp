@@ -37,7 +37,11 @@ void CollectActive(SceneObject& object, int parent, UiKinds& kinds, std::vector<
 
 std::vector<SceneObject*> UiObjects(const Scene& scene, UiKinds& kinds, std::vector<int>& parents) {
     const std::vector<Canvas*> canvases = CanvasesInDrawOrder(scene);
+    // Room for a screen's worth of widgets at once, rather than growing step by step every frame.
+    constexpr size_t UsualCount = 64;
     std::vector<SceneObject*> objects;
+    objects.reserve(UsualCount);
+    parents.reserve(UsualCount);
     for (Canvas* canvas : canvases)
         if (std::find(objects.begin(), objects.end(), &canvas->Object()) == objects.end())
             CollectActive(canvas->Object(), -1, kinds, objects, parents);
