@@ -1180,7 +1180,9 @@ void PhysicsWorld::Remove(RigidBody& body) {
     _impl->laggingBodies.Forget(record);
     std::erase_if(_impl->bodies,
                   [&](const std::unique_ptr<BodyRecord>& known) { return known.get() == record; });
+    // Out of the world, the body no longer tells it of its fields (and may outlive it).
     PhysicsAccess::Record(body) = nullptr;
+    PhysicsAccess::World(body) = nullptr;
     _impl->structureDirty = true;
 }
 
@@ -1222,6 +1224,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     std::erase_if(_impl->colliders,
                   [&](const std::unique_ptr<ColliderRecord>& known) { return known.get() == record; });
     PhysicsAccess::Record(collider) = nullptr;
+    PhysicsAccess::World(collider) = nullptr;
     _impl->structureDirty = true;
 }
 
