@@ -9,6 +9,7 @@
 #include "ecs/TypeId.h"
 #include "ecs/TypeName.h"
 
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -110,17 +111,6 @@ private:
     // ask (every case), and an add that grows the pool.
     template <class T> [[gnu::noinline]] T& GetOrAddSlowly(Entity entity);
     template <class T> [[gnu::noinline]] T& AddGrowing(Pool<T>& pool, Entity entity);
-    // Tells the rest of the watches, from the one the short path stopped at, and makes the component.
-    template <class T>
-    [[gnu::noinline]] static T& TellFromAndMake(Pool<T>& pool, const Watch* stopped, uint64_t otherTypes,
-                                                Filter::Member member) {
-        NotifyFrom<true>(pool, stopped, otherTypes, member);
-        return pool.MakeLast();
-    }
-    // Tells the rest of the watches, from the one the short path stopped at, and returns the component.
-    template <class T>
-    [[gnu::noinline]] static T& TellFromAndReturn(const PoolBase& pool, const Watch* stopped,
-                                                  uint64_t otherTypes, Filter::Member member, T& component);
     // P is the pool's own type where the caller knows it, so that erasing is a direct call.
     template <class P> void OnAdded(P& pool, Entity entity);
     // Last: the entity's component is the pool's last, which is then dropped without reading its slot.
@@ -144,25 +134,24 @@ private:
     // joined on an add and left on a removal, excluders the other way round.
     template <bool Added>
     static void Notify(const PoolBase& pool, uint64_t otherTypes, Filter::Member member) {
-        if (const Watch* stopped = NotifyAtOnce<Added>(pool, otherTypes, member)) [[unlikely]]
-            NotifyFrom<Added>(pool, stopped, otherTypes, member);
+        NotifyThen<Added>(pool, otherTypes, member, [] { return static_cast<void*>(nullptr); });
     }
-    // Notify while every filter can take its change at once, with no call out of line; returns the
-    // watch it stopped at, or null when it told them all.
-    template <bool Added>
-    static const Watch* NotifyAtOnce(const PoolBase& pool, uint64_t otherTypes, Filter::Member member) {
+    // Notify, and returns what make() returns, a pointer. While the pool's first includer and excluder are
+    // all it has and both can take the change at once, this is inline with no call out of line and make()
+    // comes after them; every other case makes first and jumps out of line, so that this path, inline in
+    // GetOrAdd and Remove, keeps few values.
+    template <bool Added, class Make>
+    static auto NotifyThen(const PoolBase& pool, uint64_t otherTypes, Filter::Member member, Make make) {
+        using Result = decltype(make());
         const Watch* const includer = pool.FirstIncluder().begin;
-        if (!TellsAtOnce<Added>(*includer, otherTypes, member))
-            return includer;
+        if (!TellsAtOnce<Added>(*includer, otherTypes, member)) [[unlikely]]
+            return static_cast<Result>(NotifyWaitingFrom<Added>(pool, includer, otherTypes, member, make()));
+        if (pool.HasMoreWatches()) [[unlikely]]
+            return static_cast<Result>(NotifyMore<Added>(pool, otherTypes, member, make()));
         const Watch* const excluder = pool.FirstExcluder().begin;
-        if (pool.HasMoreWatches()) [[unlikely]] {
-            if (const Watch* stopped = TellAtOnce<Added>(pool.MoreIncluders(), otherTypes, member))
-                return stopped;
-            if (!TellsAtOnce<!Added>(*excluder, otherTypes, member))
-                return excluder;
-            return TellAtOnce<!Added>(pool.MoreExcluders(), otherTypes, member);
-        }
-        return TellsAtOnce<!Added>(*excluder, otherTypes, member) ? nullptr : excluder;
+        if (!TellsAtOnce<!Added>(*excluder, otherTypes, member)) [[unlikely]]
+            return static_cast<Result>(NotifyWaitingFrom<Added>(pool, excluder, otherTypes, member, make()));
+        return make();
     }
     // Joins (or leaves) the watch's filter if it matches these type bits; false, having changed nothing, if
     // the change has to wait.
@@ -171,19 +160,32 @@ private:
         return !watch.Matches(otherTypes) ||
                (Joins ? watch.filter->TryJoin(member) : watch.filter->TryLeave(member));
     }
-    // Joins (or leaves) every watch's filter that matches these type bits.
+    // TellsAtOnce for each watch; returns the first that could not take its change, or null.
     template <bool Joins>
     static const Watch* TellAtOnce(PoolBase::Watches watches, uint64_t otherTypes, Filter::Member member) {
         for (const Watch* watch = watches.begin; watch != watches.end; ++watch)
-            if (watch->Matches(otherTypes) &&
-                !(Joins ? watch->filter->TryJoin(member) : watch->filter->TryLeave(member)))
+            if (!TellsAtOnce<Joins>(*watch, otherTypes, member))
                 return watch;
         return nullptr;
     }
-    // Notify from the watch that NotifyAtOnce stopped at, which is told again.
+    // Notify for a pool with more watches, after its first includer: at once up to the first change that
+    // has to wait, and from that one on by NotifyWaitingFrom. Returns result.
     template <bool Added>
-    [[gnu::noinline]] static void NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t otherTypes,
-                                             Filter::Member member);
+    [[gnu::noinline]] static void* NotifyMore(const PoolBase& pool, uint64_t otherTypes,
+                                              Filter::Member member, void* result);
+    // Notify from this watch on, in the order of PoolBase::Watches, holding back the changes that have to
+    // wait; returns result.
+    template <bool Added>
+    [[gnu::noinline]] static void* NotifyWaitingFrom(const PoolBase& pool, const Watch* from,
+                                                     uint64_t otherTypes, Filter::Member member,
+                                                     void* result);
+    // Joins (or leaves) the filter of each watch that matches these type bits, or holds the change back.
+    template <bool Joins>
+    static void TellEach(PoolBase::Watches watches, uint64_t otherTypes, Filter::Member member) {
+        for (const Watch* watch = watches.begin; watch != watches.end; ++watch)
+            if (watch->Matches(otherTypes))
+                Joins ? watch->filter->Join(member) : watch->filter->Leave(member);
+    }
     // The filters over types past the first 64 ask the pools: the includers before the component goes,
     // the excluders after.
     void OnAddedAsking(PoolBase& pool, Entity entity);
@@ -284,15 +286,11 @@ template <class T> T& World::GetOrAdd(Entity entity) {
     if constexpr (std::is_nothrow_default_constructible_v<T>) {
         pool->ClaimInRoom(entity.Index());
         const uint64_t otherTypes = _entities.AddTypeBit(entity.Index(), pool->TypeBit());
-        if (const Watch* stopped = NotifyAtOnce<true>(*pool, otherTypes, entity.Key())) [[unlikely]]
-            return TellFromAndMake(*pool, stopped, otherTypes, entity.Key());
-        return pool->MakeLast();
+        return *NotifyThen<true>(*pool, otherTypes, entity.Key(), [pool] { return &pool->MakeLast(); });
     } else {
         T& component = pool->AddInRoom(entity.Index());
         const uint64_t otherTypes = _entities.AddTypeBit(entity.Index(), pool->TypeBit());
-        if (const Watch* stopped = NotifyAtOnce<true>(*pool, otherTypes, entity.Key())) [[unlikely]]
-            return TellFromAndReturn(*pool, stopped, otherTypes, entity.Key(), component);
-        return component;
+        return *NotifyThen<true>(*pool, otherTypes, entity.Key(), [&component] { return &component; });
     }
 }
 
@@ -310,30 +308,44 @@ template <class T> T& World::AddGrowing(Pool<T>& pool, Entity entity) {
     return component;
 }
 
-template <class T>
-T& World::TellFromAndReturn(const PoolBase& pool, const Watch* stopped, uint64_t otherTypes,
-                            Filter::Member member, T& component) {
-    NotifyFrom<true>(pool, stopped, otherTypes, member);
-    return component;
+template <bool Added>
+void* World::NotifyMore(const PoolBase& pool, uint64_t otherTypes, Filter::Member member, void* result) {
+    const Watch* stopped = TellAtOnce<Added>(pool.MoreIncluders(), otherTypes, member);
+    if (stopped == nullptr) {
+        const Watch* const excluder = pool.FirstExcluder().begin;
+        stopped = TellsAtOnce<!Added>(*excluder, otherTypes, member)
+                      ? TellAtOnce<!Added>(pool.MoreExcluders(), otherTypes, member)
+                      : excluder;
+    }
+    if (stopped != nullptr) [[unlikely]]
+        return NotifyWaitingFrom<Added>(pool, stopped, otherTypes, member, result);
+    return result;
 }
 
+// `from` is the first includer, one of the others, the first excluder or one of the others; std::less, as the
+// first ones are not in the array of the others.
 template <bool Added>
-void World::NotifyFrom(const PoolBase& pool, const Watch* stopped, uint64_t otherTypes,
-                       Filter::Member member) {
-    const struct {
-        PoolBase::Watches watches;
-        bool joins;
-    } parts[] = {{pool.FirstIncluder(), Added},
-                 {pool.MoreIncluders(), Added},
-                 {pool.FirstExcluder(), !Added},
-                 {pool.MoreExcluders(), !Added}};
-    bool telling = false;
-    for (const auto& part : parts)
-        for (const Watch* watch = part.watches.begin; watch != part.watches.end; ++watch) {
-            telling = telling || watch == stopped;
-            if (telling && watch->Matches(otherTypes))
-                part.joins ? watch->filter->Join(member) : watch->filter->Leave(member);
+void* World::NotifyWaitingFrom(const PoolBase& pool, const Watch* from, uint64_t otherTypes,
+                               Filter::Member member, void* result) {
+    const PoolBase::Watches firstExcluder = pool.FirstExcluder();
+    const PoolBase::Watches moreExcluders = pool.MoreExcluders();
+    const std::less<const Watch*> before;
+    if (from != firstExcluder.begin &&
+        (before(from, moreExcluders.begin) || !before(from, moreExcluders.end))) {
+        const PoolBase::Watches moreIncluders = pool.MoreIncluders();
+        if (from == pool.FirstIncluder().begin) {
+            TellEach<Added>(pool.FirstIncluder(), otherTypes, member);
+            from = moreIncluders.begin;
         }
+        TellEach<Added>({from, moreIncluders.end}, otherTypes, member);
+        from = firstExcluder.begin;
+    }
+    if (from == firstExcluder.begin) {
+        TellEach<!Added>(firstExcluder, otherTypes, member);
+        from = moreExcluders.begin;
+    }
+    TellEach<!Added>({from, moreExcluders.end}, otherTypes, member);
+    return result;
 }
 
 template <class T> bool World::Has(Entity entity) const {

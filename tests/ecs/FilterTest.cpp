@@ -318,38 +318,45 @@ TEST_F(FilterTest, AWalkHoldsBackOnlyItsOwnFilter) {
 }
 
 // Whichever filter over the type a walk holds back, every other one, before or after it among the
-// filters that include or exclude the type, hears of the add or removal at once.
-TEST_F(FilterTest, AChangeOneWalkHoldsBackReachesEveryOtherFilterAtOnce) {
-    Ecs::Filter& downed = world.FilterFor<Enemy, Ragdoll>();
-    Ecs::Filter& ragdolls = world.FilterFor<Ragdoll>();
-    Ecs::Filter& standing = world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll>());
-    Ecs::Filter& upright = world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll, Damage>());
+// filters that include or exclude the type, hears of the add or removal at once: with one includer and one
+// excluder, which the pool holds itself, and with more of each.
+TEST(FilterWatches, AChangeOneWalkHoldsBackReachesEveryOtherFilterAtOnce) {
     struct Watcher {
         Ecs::Filter* filter;
         bool wantsRagdoll;
     };
-    const Watcher watchers[] = {{&downed, true}, {&ragdolls, true}, {&standing, false}, {&upright, false}};
-    const Ecs::Entity enemy = MakeEnemy(1);
-    for (const Watcher& walked : watchers) {
-        for (const bool adding : {true, false}) {
-            SCOPED_TRACE(testing::Message()
-                         << "walked filter " << (&walked - watchers) << ", adding " << adding);
-            {
-                const Ecs::Filter::Iterator walk = walked.filter->begin();
-                if (adding) {
-                    const Ragdoll& added = world.GetOrAdd<Ragdoll>(enemy);
-                    EXPECT_EQ(&added, &world.GetOrAdd<Ragdoll>(enemy));
-                } else {
-                    world.Remove<Ragdoll>(enemy);
+    for (const bool more : {false, true}) {
+        Ecs::World world;
+        std::vector<Watcher> watchers = {{&world.FilterFor<Enemy, Ragdoll>(), true}};
+        if (more)
+            watchers.push_back({&world.FilterFor<Ragdoll>(), true});
+        watchers.push_back({&world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll>()), false});
+        if (more)
+            watchers.push_back({&world.FilterFor<Enemy>(Ecs::Exclude<Ragdoll, Damage>()), false});
+        const Ecs::Entity enemy = world.CreateEntity();
+        world.GetOrAdd<Enemy>(enemy);
+        for (const Watcher& walked : watchers) {
+            for (const bool adding : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << (more ? "more watches" : "one of each") << ", walked filter "
+                             << (&walked - watchers.data()) << ", adding " << adding);
+                {
+                    const Ecs::Filter::Iterator walk = walked.filter->begin();
+                    if (adding) {
+                        const Ragdoll& added = world.GetOrAdd<Ragdoll>(enemy);
+                        EXPECT_EQ(&added, &world.GetOrAdd<Ragdoll>(enemy));
+                    } else {
+                        world.Remove<Ragdoll>(enemy);
+                    }
+                    for (const Watcher& watcher : watchers) {
+                        const bool changed = watcher.filter != walked.filter;
+                        const bool downedNow = changed == adding;
+                        EXPECT_EQ(watcher.filter->Count(), watcher.wantsRagdoll == downedNow ? 1 : 0);
+                    }
                 }
-                for (const Watcher& watcher : watchers) {
-                    const bool changed = watcher.filter != walked.filter;
-                    const bool downedNow = changed == adding;
-                    EXPECT_EQ(watcher.filter->Count(), watcher.wantsRagdoll == downedNow ? 1 : 0);
-                }
+                for (const Watcher& watcher : watchers)
+                    EXPECT_EQ(watcher.filter->Count(), watcher.wantsRagdoll == adding ? 1 : 0);
             }
-            for (const Watcher& watcher : watchers)
-                EXPECT_EQ(watcher.filter->Count(), watcher.wantsRagdoll == adding ? 1 : 0);
         }
     }
 }
