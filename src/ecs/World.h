@@ -17,6 +17,15 @@
 #include <type_traits>
 #include <vector>
 
+// A function the compiler must treat as unknown at its call sites, so that it infers nothing from its
+// body (such as that it never returns) and a caller can jump to it. Clang lacks that attribute: there
+// the function is only kept out of line.
+#if defined(__clang__)
+#define PRAIRIE_ECS_OPAQUE gnu::noinline
+#else
+#define PRAIRIE_ECS_OPAQUE gnu::noipa
+#endif
+
 namespace Ecs {
 
 // Owns the entities of one run, their components (one pool per type) and the filters over them.
@@ -119,7 +128,7 @@ private:
     template <class T> [[gnu::noinline]] void RemoveSlowly(Entity entity);
     // Remove's error for a stale handle. Not declared as not returning, so that Remove can jump to it and
     // needs no stack frame of its own on the way.
-    template <class T> [[gnu::noipa, gnu::cold]] void RemoveNotLive(Entity entity) {
+    template <class T> [[PRAIRIE_ECS_OPAQUE, gnu::cold]] void RemoveNotLive(Entity entity) {
         ThrowNotLiveWith<T>(entity, "Remove");
     }
     // Remove's way out for a component that is not the pool's last, so that the short path keeps no
