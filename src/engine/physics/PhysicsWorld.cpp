@@ -172,6 +172,14 @@ btDefaultCollisionConstructionInfo SmallPools() {
     return info;
 }
 
+// Lists a body's or collider's record, once until the next step takes it over, as one whose fields were set.
+template <class Record> void ListFieldsSet(Record* record, std::vector<Record*>& list) {
+    if (!record || record->fieldsSet)
+        return;
+    record->fieldsSet = true;
+    list.push_back(record);
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -1246,19 +1254,11 @@ void PhysicsWorld::Remove(Joint& joint) {
 }
 
 void PhysicsWorld::FieldsSet(RigidBody& body) {
-    BodyRecord* record = PhysicsAccess::Record(body);
-    if (!record || record->fieldsSet)
-        return;
-    record->fieldsSet = true;
-    _impl->setBodies.push_back(record);
+    ListFieldsSet(PhysicsAccess::Record(body), _impl->setBodies);
 }
 
 void PhysicsWorld::FieldsSet(Collider& collider) {
-    ColliderRecord* record = PhysicsAccess::Record(collider);
-    if (!record || record->fieldsSet)
-        return;
-    record->fieldsSet = true;
-    _impl->setColliders.push_back(record);
+    ListFieldsSet(PhysicsAccess::Record(collider), _impl->setColliders);
 }
 
 void PhysicsWorld::Flush() {
