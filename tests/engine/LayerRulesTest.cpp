@@ -106,7 +106,7 @@ void ForEachInclude(const std::set<std::string>& folders,
 }
 
 const std::set<std::string> GameFolders = {"",   "core",  "level", "combat", "enemies",
-                                           "fx", "bonus", "ui",    "tools"};
+                                           "fx", "bonus", "ui",    "tools",  "cli"};
 
 } // namespace
 

@@ -1,0 +1,34 @@
+#include "cli/ValidateCommand.h"
+
+#include "engine/app/AssetsLocation.h"
+#include "engine/core/Result.h"
+#include "tools/Validator.h"
+
+#include <cstdio>
+
+namespace Prairie::Cli {
+
+void ValidateCommand::AddTo(CLI::App& app) {
+    command_ =
+        app.add_subcommand("validate", "check the assets (all, or the files given) and list every problem");
+    command_
+        ->add_option("files", files_,
+                     "files to check: paths from the working folder, or else in the assets folder")
+        ->type_name("FILE");
+}
+
+int ValidateCommand::Run(const std::string& assetsOption, const char* executable) const {
+    const auto assets = Engine::FindAssets(assetsOption, executable);
+    if (!assets) {
+        std::fprintf(stderr, "prairie: no assets folder found\n");
+        return 1;
+    }
+    const std::vector<Engine::Error> problems = ValidateAssets(*assets, files_);
+    for (const Engine::Error& problem : problems)
+        std::printf("%s\n", problem.ToString().c_str());
+    if (problems.empty())
+        std::printf("assets are clean\n");
+    return problems.empty() ? 0 : 1;
+}
+
+} // namespace Prairie::Cli
