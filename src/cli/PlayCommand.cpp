@@ -95,8 +95,8 @@ int Run(const PlayOptions& options, const char* executable) {
     if (windowed) {
         Engine::WindowSettings windowSettings;
         {
-            // Read before the runtime opens the store for the run; it only looks.
-            const Engine::PrefsStore saved(settings.prefsFile);
+            // Read before the runtime opens the store for the run; it only looks and never saves.
+            Engine::PrefsStore saved(settings.prefsFile);
             const Engine::WindowPlacement placement = Engine::LoadWindowPlacement(saved);
             windowSettings.size = placement.size.value_or(windowSettings.size);
             windowSettings.position = placement.position;

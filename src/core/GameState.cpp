@@ -14,10 +14,12 @@ namespace {
 const std::string LevelKey = "_lvl";
 const std::string SerialKey = "_slvl";
 
+// A counter below 0 was not stored by the game: it is reset with a warning like any value out of range.
 int ReadCounter(Engine::PrefsStore& prefs, const std::string& key) {
+    const int value = prefs.GetIntInRange(key, 0, 0, std::numeric_limits<int>::max());
     if (!prefs.HasKey(key))
-        prefs.SetInt(key, 0);
-    return prefs.GetInt(key);
+        prefs.SetInt(key, value);
+    return value;
 }
 } // namespace
 

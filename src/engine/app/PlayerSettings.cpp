@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/prefs/PrefsStore.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -19,15 +18,21 @@ constexpr const char* LeftKey = "_win_x";
 constexpr const char* TopKey = "_win_y";
 constexpr const char* FullscreenKey = "_full";
 
-// A window smaller than this was not left so on purpose (or the file was edited): the default serves.
+// A window smaller than this was not left so on purpose (or the file was edited), nor is one larger than
+// any screen: the default serves.
 constexpr int SmallestWindow = 100;
+constexpr int LargestWindow = 16384;
+
+bool ReadSwitch(PrefsStore& prefs, const char* key, bool defaultValue) {
+    return prefs.GetIntInRange(key, defaultValue ? 1 : 0, 0, 1) != 0;
+}
 
 } // namespace
 
-void ApplyAudioSettings(const PrefsStore& prefs, AudioSystem& audio) {
-    audio.SetVolume(static_cast<float>(std::clamp(prefs.GetInt(VolumeKey, 100), 0, 100)) / 100.0f);
-    audio.SetMuted(prefs.GetInt(MuteKey, 0) != 0);
-    audio.SetAmbienceOn(prefs.GetInt(AmbienceKey, 1) != 0);
+void ApplyAudioSettings(PrefsStore& prefs, AudioSystem& audio) {
+    audio.SetVolume(static_cast<float>(prefs.GetIntInRange(VolumeKey, 100, 0, 100)) / 100.0f);
+    audio.SetMuted(ReadSwitch(prefs, MuteKey, false));
+    audio.SetAmbienceOn(ReadSwitch(prefs, AmbienceKey, true));
 }
 
 void SaveAudioSettings(PrefsStore& prefs, const AudioSystem& audio) {
@@ -36,16 +41,15 @@ void SaveAudioSettings(PrefsStore& prefs, const AudioSystem& audio) {
     prefs.SetInt(AmbienceKey, audio.AmbienceOn() ? 1 : 0);
 }
 
-WindowPlacement LoadWindowPlacement(const PrefsStore& prefs) {
+WindowPlacement LoadWindowPlacement(PrefsStore& prefs) {
     WindowPlacement placement;
-    if (prefs.HasKey(WidthKey) && prefs.HasKey(HeightKey)) {
-        const glm::ivec2 size(prefs.GetInt(WidthKey), prefs.GetInt(HeightKey));
-        if (size.x >= SmallestWindow && size.y >= SmallestWindow)
-            placement.size = size;
-    }
+    const int width = prefs.GetIntInRange(WidthKey, 0, SmallestWindow, LargestWindow);
+    const int height = prefs.GetIntInRange(HeightKey, 0, SmallestWindow, LargestWindow);
+    if (width > 0 && height > 0)
+        placement.size = glm::ivec2(width, height);
     if (prefs.HasKey(LeftKey) && prefs.HasKey(TopKey))
         placement.position = glm::ivec2(prefs.GetInt(LeftKey), prefs.GetInt(TopKey));
-    placement.fullscreen = prefs.GetInt(FullscreenKey, 0) != 0;
+    placement.fullscreen = ReadSwitch(prefs, FullscreenKey, false);
     return placement;
 }
 

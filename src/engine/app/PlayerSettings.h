@@ -10,8 +10,9 @@ class PrefsStore;
 
 // The player's settings, kept in the saved progress under keys of their own: sound volume (percent),
 // mute and ambience ("_vol", "_mute", "_amb"), and where the desktop window was ("_win_w", "_win_h",
-// "_win_x", "_win_y", "_full"). A key that was never written leaves the default.
-void ApplyAudioSettings(const PrefsStore& prefs, AudioSystem& audio);
+// "_win_x", "_win_y", "_full"). A key that was never written leaves the default; a value outside its
+// range is reset to the default with a warning.
+void ApplyAudioSettings(PrefsStore& prefs, AudioSystem& audio);
 void SaveAudioSettings(PrefsStore& prefs, const AudioSystem& audio);
 
 struct WindowPlacement {
@@ -20,7 +21,7 @@ struct WindowPlacement {
     bool fullscreen = false;
 };
 
-WindowPlacement LoadWindowPlacement(const PrefsStore& prefs);
+WindowPlacement LoadWindowPlacement(PrefsStore& prefs);
 void SaveWindowPlacement(PrefsStore& prefs, const WindowPlacement& placement);
 
 } // namespace Engine

@@ -1,12 +1,14 @@
 #include "engine/platform/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -38,6 +40,10 @@ FileRead Failure(int error, std::uintmax_t size = 0) {
     read.error = error;
     read.size = size;
     return read;
+}
+
+std::string TemporaryPrefix(const fs::path& file) {
+    return file.string() + ".tmp-";
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -109,7 +115,10 @@ std::string ReplaceFile(const fs::path& file, const std::string& text) {
     if (folderError)
         return "cannot create the folder " + Quoted(folder) + ": " + folderError.message();
 
-    const fs::path temporary = file.string() + ".tmp";
+    // Unique to this process and this call: a second writer's truncation can never empty this one's file.
+    static std::atomic<unsigned> saves{0};
+    const fs::path temporary =
+        TemporaryPrefix(file) + std::to_string(::getpid()) + "-" + std::to_string(saves.fetch_add(1));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return SystemError("cannot create " + Quoted(temporary), errno);
@@ -141,6 +150,55 @@ std::string ReplaceFile(const fs::path& file, const std::string& text) {
     if (!synced)
         return SystemError("cannot sync the folder " + Quoted(folder), syncError);
     return "";
+}
+
+void RemoveLeftoverTemporaries(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = fs::path(TemporaryPrefix(file)).filename().string();
+    // Before unique names every writer used this one.
+    const std::string oldName = file.filename().string() + ".tmp";
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.starts_with(prefix) || name == oldName)
+            fs::remove(entry->path(), error);
+    }
+}
+
+FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds wait) {
+    std::error_code folderError;
+    fs::create_directories(folder, folderError);
+    if (folderError) {
+        _failure = "cannot create the folder " + Quoted(folder) + ": " + folderError.message();
+        return;
+    }
+    // The folder itself is locked: it is never replaced, unlike the files in it, and needs no lock file.
+    _handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_handle < 0) {
+        _failure = SystemError("cannot open the folder " + Quoted(folder) + " to lock it", errno);
+        return;
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(_handle, LOCK_EX | LOCK_NB) == 0)
+            return;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) {
+            _failure = error == EWOULDBLOCK ? "another process holds the lock on " + Quoted(folder)
+                                            : SystemError("cannot lock the folder " + Quoted(folder), error);
+            ::close(_handle);
+            _handle = -1;
+            return;
+        }
+        ::usleep(1000);
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (_handle >= 0)
+        ::close(_handle);
 }
 
 std::tm UtcTime(std::time_t time) {

@@ -35,9 +35,36 @@ struct FileRead {
 FileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // Replaces `file` with `text` so that a crash or power loss at any point leaves either the old or the
-// new file: the text goes to a temporary file in the same folder, reaches the disk, and is then renamed
-// over the old file. Returns why it failed, or "" on success.
+// new file, and a reader at any moment finds one of them whole: the text goes to a temporary file of
+// this call's own in the same folder (`file` + ".tmp-" + process id + "-" + a count, so two writers never
+// share one), reaches the disk, and is then renamed over the old file. Returns why it failed, or "" on
+// success.
 std::string ReplaceFile(const std::filesystem::path& file, const std::string& text);
+
+// Removes the temporary files of ReplaceFile(file) that writers killed mid-save left behind. Only sound
+// while no other writer of `file` can be at work, that is under the FolderLock its writers take.
+void RemoveLeftoverTemporaries(const std::filesystem::path& file);
+
+// The advisory lock that writers of the files in one folder take around reading a file, changing it and
+// replacing it, so that two processes do not interleave. Readers need none: a replaced file is whole. It
+// is released when the object goes, and by the system when the process ends however it ends. A system
+// without such locks (one process a user) holds it at once and locks nothing.
+class FolderLock {
+public:
+    // Makes the folder when missing; waits at most `wait` while another process holds the lock.
+    FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds wait);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool Held() const { return _failure.empty(); }
+    // Why it is not held; empty when it is.
+    const std::string& Failure() const { return _failure; }
+
+private:
+    int _handle = -1;
+    std::string _failure;
+};
 
 std::tm UtcTime(std::time_t time);
 std::tm LocalTime(std::time_t time);

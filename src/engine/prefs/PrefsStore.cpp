@@ -8,10 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -20,23 +22,39 @@ using Json = nlohmann::json;
 
 namespace {
 
-// Fills `values` from the file's text; returns why the text is damaged, or nothing when it is sound.
-std::string ParseValues(const std::string& text, std::map<std::string, int>& values) {
+// A save waits this long for another process's save to finish; past it the save fails and is retried.
+constexpr std::chrono::milliseconds LockWait{2000};
+
+// How a dropped value is named in a warning: its key and what is there, cut short.
+std::string Described(const std::string& key, const Json& value) {
+    std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (shown.size() > 40)
+        shown = shown.substr(0, 37) + "...";
+    return Json(key).dump() + " (" + shown + ")";
+}
+
+// Fills `values` from the file's text value by value: one that is not a 32-bit integer is left out and
+// its key goes to `dropped`, with why. Returns why the whole text is damaged, or "" when it is an object.
+std::string ParseValues(const std::string& text, std::map<std::string, int>& values,
+                        std::vector<std::pair<std::string, std::string>>& dropped) {
     const Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded())
         return "not valid JSON";
     if (!document.is_object())
         return "not a JSON object";
     for (const auto& [key, value] : document.items()) {
-        const std::string name = Json(key).dump();
-        if (!value.is_number_integer())
-            return "the value of " + name + " is not an integer";
+        if (!value.is_number_integer()) {
+            dropped.emplace_back(key, Described(key, value) + " is not an integer");
+            continue;
+        }
         const bool inRange = value.is_number_unsigned()
                                  ? value.get<uint64_t>() <= uint64_t{std::numeric_limits<int>::max()}
                                  : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
                                        value.get<int64_t>() <= std::numeric_limits<int>::max();
-        if (!inRange)
-            return "the value of " + name + " does not fit in 32 bits";
+        if (!inRange) {
+            dropped.emplace_back(key, Described(key, value) + " does not fit in 32 bits");
+            continue;
+        }
         values[key] = value.get<int>();
     }
     return "";
@@ -52,6 +70,10 @@ bool IsUtf8(const std::string& key) {
     }
 }
 
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
 } // namespace
 
 PrefsStore::PrefsStore(fs::path file) : _file(std::move(file)) {
@@ -64,26 +86,31 @@ fs::path PrefsStore::DefaultFile() {
     return fs::path(".") / "prairie-prefs.json";
 }
 
-void PrefsStore::Load() {
+bool PrefsStore::ReadFile(std::map<std::string, int>& values, std::vector<std::string>& dropped,
+                          std::string& failure) {
     const FileContents contents = ReadWholeFile(_file);
     // No file yet is the first start, not a fault.
     if (contents.error == ENOENT || contents.error == ENOTDIR)
-        return;
-    // Something there that cannot be read (no permission, a folder) is not ours to move or replace:
-    // progress is kept in memory only, and the path is left alone for the whole run.
+        return true;
     if (!contents.Ok()) {
-        _unreadable = true;
-        Log::Warn("prefs file " + contents.reason +
-                  "; progress is kept in memory only and will not be saved " + "this run");
-        return;
+        failure = contents.reason;
+        return false;
     }
 
-    const std::string damage = ParseValues(contents.text, _values);
-    if (damage.empty())
-        return;
+    std::vector<std::pair<std::string, std::string>> droppedValues;
+    const std::string damage = ParseValues(contents.text, values, droppedValues);
+    if (damage.empty()) {
+        // One bad setting costs that setting alone, never the progress beside it.
+        for (const auto& [key, why] : droppedValues) {
+            Log::Warn("prefs file " + Platform::Quoted(_file) + ": the value of " + why +
+                      "; reset to its default");
+            dropped.push_back(key);
+        }
+        return true;
+    }
 
     // Keep the damaged file for a person to look at, and out of the way of the next save.
-    _values.clear();
+    values.clear();
     // A free name next to the file, never that of an earlier copy.
     const fs::path aside = StampedFreePath(_file.string() + ".damaged-");
     std::error_code moveError;
@@ -92,6 +119,23 @@ void PrefsStore::Load() {
                                        : "moved it to " + Platform::Quoted(aside);
     Log::Warn("prefs file " + Platform::Quoted(_file) + " is damaged (" + damage + "); " + kept +
               " and started from defaults");
+    return true;
+}
+
+void PrefsStore::Load() {
+    std::vector<std::string> dropped;
+    std::string failure;
+    // Something there that cannot be read (no permission, a folder) is not ours to move or replace:
+    // progress is kept in memory only, and the path is left alone for the whole run.
+    if (!ReadFile(_values, dropped, failure)) {
+        _unreadable = true;
+        Log::Warn("prefs file " + failure + "; progress is kept in memory only and will not be saved " +
+                  "this run");
+        return;
+    }
+    // The next save takes the dropped values out of the file.
+    for (const std::string& key : dropped)
+        _changes[key] = std::nullopt;
 }
 
 bool PrefsStore::HasKey(const std::string& key) const {
@@ -103,12 +147,25 @@ int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
     return found == _values.end() ? defaultValue : found->second;
 }
 
+int PrefsStore::GetIntInRange(const std::string& key, int defaultValue, int lowest, int highest) {
+    const auto found = _values.find(key);
+    if (found == _values.end())
+        return defaultValue;
+    if (found->second >= lowest && found->second <= highest)
+        return found->second;
+    Log::Warn("prefs file " + Platform::Quoted(_file) + ": the value of " + Json(key).dump() + " (" +
+              std::to_string(found->second) + ") is outside " + std::to_string(lowest) + " to " +
+              std::to_string(highest) + "; reset to its default");
+    DeleteKey(key);
+    return defaultValue;
+}
+
 void PrefsStore::SetInt(const std::string& key, int value) {
     const auto found = _values.find(key);
     if (found != _values.end()) {
         if (found->second != value) {
             found->second = value;
-            _dirty = true;
+            _changes[key] = value;
         }
         return;
     }
@@ -118,31 +175,59 @@ void PrefsStore::SetInt(const std::string& key, int value) {
         return;
     }
     _values.emplace(key, value);
-    _dirty = true;
+    _changes[key] = value;
 }
 
 void PrefsStore::DeleteKey(const std::string& key) {
     if (_values.erase(key) > 0)
-        _dirty = true;
+        _changes[key] = std::nullopt;
 }
 
 void PrefsStore::DeleteAll() {
     if (_values.empty())
         return;
     _values.clear();
-    _dirty = true;
+    _changes.clear();
+    _cleared = true;
 }
 
 bool PrefsStore::Dirty() const {
-    return _dirty;
+    return _cleared || !_changes.empty();
+}
+
+std::string PrefsStore::WriteMerged() {
+    const Platform::FolderLock lock(FolderOf(_file), LockWait);
+    if (!lock.Held())
+        return lock.Failure();
+    // What is on disk now, with another process's saves since this store last read it.
+    std::map<std::string, int> merged;
+    std::vector<std::string> dropped;
+    std::string failure;
+    if (!_cleared && !ReadFile(merged, dropped, failure))
+        return failure;
+    for (const auto& [key, value] : _changes) {
+        if (value)
+            merged[key] = *value;
+        else
+            merged.erase(key);
+    }
+    // Under the lock no other writer is at work, so any temporary file there is a killed writer's.
+    Platform::RemoveLeftoverTemporaries(_file);
+    failure = Platform::ReplaceFile(_file, Json(merged).dump(2) + "\n");
+    if (!failure.empty())
+        return failure;
+    _values = std::move(merged);
+    _changes.clear();
+    _cleared = false;
+    return "";
 }
 
 bool PrefsStore::Save() {
-    if (!_dirty)
+    if (!Dirty())
         return true;
     if (_unreadable)
         return false;
-    const std::string failure = Platform::ReplaceFile(_file, Json(_values).dump(2) + "\n");
+    const std::string failure = WriteMerged();
     if (!failure.empty()) {
         // The engine retries every frame while dirty; one line per distinct reason keeps the log readable.
         if (failure != _reportedSaveFailure)
@@ -153,7 +238,6 @@ bool PrefsStore::Save() {
     if (!_reportedSaveFailure.empty())
         Log::Info("saved prefs to " + Platform::Quoted(_file) + " again");
     _reportedSaveFailure.clear();
-    _dirty = false;
     return true;
 }
 

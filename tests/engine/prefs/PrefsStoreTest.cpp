@@ -10,7 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <poll.h>
 #include <random>
 #include <sstream>
 #include <sys/resource.h>
@@ -91,6 +94,65 @@ constexpr int WriterSlots = 200;
         }
     }
     _exit(0);
+}
+
+// A process that saves its own setting `count` times, with values rising from `first`, and sends each
+// value through `reportFd` once its save is finished.
+[[noreturn]] void RunSettingWriter(const fs::path& file, const std::string& key, int first, int count,
+                                   int reportFd) {
+    PrefsStore store(file);
+    for (int value = first; value < first + count; ++value) {
+        store.SetInt(key, value);
+        if (!store.Save())
+            _exit(1);
+        if (::write(reportFd, &value, sizeof value) != static_cast<ssize_t>(sizeof value))
+            _exit(1);
+    }
+    _exit(0);
+}
+
+// A process that reads the file over and over as a starting game would, until `stopFd` is closed: every
+// read must find a whole object with each key, and no value may go back. Exits 0 when all were sound.
+[[noreturn]] void RunReader(const fs::path& file, const std::vector<std::string>& keys, int stopFd) {
+    std::map<std::string, int64_t> last;
+    for (int read = 0;; ++read) {
+        pollfd stop{stopFd, POLLIN, 0};
+        const bool stopping = ::poll(&stop, 1, 0) != 0;
+        const std::string text = ReadText(file);
+        const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+        if (!document.is_object()) {
+            std::fprintf(stderr, "read %d found no object in %zu bytes: %s\n", read, text.size(),
+                         text.c_str());
+            _exit(1);
+        }
+        for (const std::string& key : keys) {
+            const auto value = document.find(key);
+            if (value == document.end() || !value->is_number_integer() || value->get<int64_t>() < last[key]) {
+                std::fprintf(stderr, "read %d: %s lost or gone back in %s\n", read, key.c_str(),
+                             text.c_str());
+                _exit(1);
+            }
+            last[key] = value->get<int64_t>();
+        }
+        if (stopping)
+            _exit(read > 0 ? 0 : 1);
+    }
+}
+
+template <class Child> pid_t Spawn(Child child) {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        child();
+    return pid;
+}
+
+// The values a writer reported, read once it has ended; its last finished save, or `none`.
+int LastReported(int reportFd, int none) {
+    int value = none;
+    int next = 0;
+    while (::read(reportFd, &next, sizeof next) == static_cast<ssize_t>(sizeof next))
+        value = next;
+    return value;
 }
 
 class PrefsStoreTest : public ::testing::Test {
@@ -217,14 +279,7 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndReportedOnce) {
         {"truncated", R"({ "_lvl": 3, "_slvl": )"},
         {"array", "[1, 2, 3]"},
         {"bare number", "7"},
-        {"string value", R"({ "_lvl": "3" })"},
-        {"fraction", R"({ "_lvl": 1.5 })"},
-        {"boolean", R"({ "_lvl": true })"},
-        {"nested", R"({ "_lvl": { "value": 1 } })"},
-        {"huge integer", R"({ "_lvl": 123456789012345678901234567890 })"},
-        {"above 32 bits", R"({ "_lvl": 2147483648 })"},
-        {"below 32 bits", R"({ "_lvl": -2147483649 })"},
-        {"one bad value among good", R"({ "_lvl": 1, "_slvl": null })"},
+        {"string", R"("_lvl")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,6 +310,73 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndReportedOnce) {
         EXPECT_EQ(later, "");
         EXPECT_EQ(ReadText(folder / entries[0]), c.contents);
     }
+}
+
+// A setting of the wrong type, or one no int holds, costs that setting alone: the progress beside it stays,
+// the warning names the key, and the next save writes the file without it.
+TEST_F(PrefsStoreTest, BadValueResetsOnlyItsKey) {
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"_vol", "75.0"},        {"_vol", "1e9"},
+        {"_vol", R"("loud")"},   {"_mute", "2.5"},
+        {"_win_w", "1e30"},      {"_full", "true"},
+        {"_amb", "null"},        {"_win_h", R"({ "value": 1 })"},
+        {"_win_x", "[1, 2]"},    {"_lvl", "2147483648"},
+        {"_lvl", "-2147483649"}, {"_slvl", "123456789012345678901234567890"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.value);
+        const fs::path folder = _folder / "case";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path file = folder / "prefs.json";
+        // Good progress and settings, with the bad value in place of one of them.
+        const std::map<std::string, int> good = {{"_attr", 1}, {"_lvl", 7}, {"_slvl", 12}, {"_vol", 40}};
+        std::string text = "{ \"" + std::string(c.key) + "\": " + c.value;
+        for (const auto& [key, value] : good)
+            if (key != c.key)
+                text += ", \"" + key + "\": " + std::to_string(value);
+        WriteText(file, text + " }");
+
+        std::optional<PrefsStore> store;
+        const std::string log = CaptureLog([&] { store.emplace(file); });
+        EXPECT_EQ(Warnings(log), 1) << log;
+        EXPECT_NE(log.find("\"" + std::string(c.key) + "\""), std::string::npos) << log;
+        EXPECT_FALSE(store->HasKey(c.key));
+        for (const auto& [key, value] : good)
+            if (key != c.key) {
+                EXPECT_EQ(store->GetInt(key, -1), value) << key;
+            }
+
+        EXPECT_TRUE(store->Dirty());
+        EXPECT_TRUE(store->Save());
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"prefs.json"});
+        std::optional<PrefsStore> restarted;
+        EXPECT_EQ(CaptureLog([&] { restarted.emplace(file); }), "");
+        EXPECT_EQ(restarted->Values(), store->Values());
+    }
+}
+
+// A value of the right type but outside what its reader takes is reset the same way, when it is read.
+TEST_F(PrefsStoreTest, ValueOutOfItsRangeIsResetWhenRead) {
+    const fs::path file = _folder / "prefs.json";
+    WriteText(file, R"({ "_lvl": 3, "_vol": 150, "_mute": 1 })");
+    PrefsStore store(file);
+    int volume = 0;
+    const std::string log = CaptureLog([&] { volume = store.GetIntInRange("_vol", 100, 0, 100); });
+    EXPECT_EQ(volume, 100);
+    EXPECT_EQ(Warnings(log), 1) << log;
+    EXPECT_NE(log.find("\"_vol\" (150) is outside 0 to 100"), std::string::npos) << log;
+    EXPECT_EQ(CaptureLog([&] { EXPECT_EQ(store.GetIntInRange("_mute", 0, 0, 1), 1); }), "");
+    EXPECT_EQ(store.GetIntInRange("absent", 9, 0, 1), 9);
+    ASSERT_TRUE(store.Save());
+    const PrefsStore restarted(file);
+    EXPECT_FALSE(restarted.HasKey("_vol"));
+    EXPECT_EQ(restarted.GetInt("_lvl"), 3);
+    EXPECT_EQ(restarted.GetInt("_mute"), 1);
 }
 
 // What is at the path but cannot be read is neither moved nor written over: the run keeps its progress
@@ -345,6 +467,87 @@ TEST_F(PrefsStoreTest, WriterKilledMidSaveLeavesTheOldOrTheNewFile) {
     EXPECT_GT(lastGeneration, 0);
     for (const std::string& name : FolderEntries(_folder))
         EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+}
+
+// Two copies of the game saving different settings into one file, one of them killed now and then, and a
+// third reading all along: no read finds an empty or partial file, and no finished save is lost.
+TEST_F(PrefsStoreTest, TwoWritersAndAReaderLoseNothingWhenOneIsKilled) {
+    const fs::path file = _folder / "prefs.json";
+    const std::vector<std::string> keys = {"_vol", "_win_w"};
+    {
+        PrefsStore seed(file);
+        for (const std::string& key : keys)
+            seed.SetInt(key, 0);
+        seed.SetInt("_lvl", 4);
+        ASSERT_TRUE(seed.Save());
+    }
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t reader = Spawn([&] {
+        ::close(stop[1]);
+        RunReader(file, keys, stop[0]);
+    });
+    ASSERT_GT(reader, 0);
+    ::close(stop[0]);
+
+    // The pause before a kill only spreads the kills over the saves; no outcome depends on it.
+    std::mt19937 random(20270103);
+    std::uniform_int_distribution<int> pauseMicroseconds(0, 20000);
+    std::vector<int> finished(keys.size(), 0);
+    constexpr int Rounds = 24;
+    constexpr int SavesPerRound = 40;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // The last rounds kill nobody, so that both writers' final values can be checked exactly.
+        const int victim = round < Rounds - 4 ? static_cast<int>(random() % keys.size()) : -1;
+        std::vector<pid_t> writers;
+        std::vector<int> reports;
+        for (size_t w = 0; w < keys.size(); ++w) {
+            int report[2];
+            ASSERT_EQ(::pipe(report), 0);
+            const int first = finished[w] + 1;
+            writers.push_back(Spawn([&] {
+                ::close(report[0]);
+                ::close(stop[1]);
+                RunSettingWriter(file, keys[w], first, SavesPerRound, report[1]);
+            }));
+            ASSERT_GT(writers.back(), 0);
+            ::close(report[1]);
+            reports.push_back(report[0]);
+        }
+        if (victim >= 0) {
+            ::usleep(static_cast<useconds_t>(pauseMicroseconds(random)));
+            ::kill(writers[static_cast<size_t>(victim)], SIGKILL);
+        }
+        for (size_t w = 0; w < keys.size(); ++w) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(writers[w], &status, 0), writers[w]);
+            const bool killed = static_cast<int>(w) == victim && WIFSIGNALED(status);
+            EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                << keys[w] << " failed a save";
+            const int last = finished[w] + SavesPerRound;
+            finished[w] = LastReported(reports[w], finished[w]);
+            ::close(reports[w]);
+            if (!killed) {
+                EXPECT_EQ(finished[w], last) << keys[w];
+            }
+        }
+        const PrefsStore after(file);
+        EXPECT_EQ(after.GetInt("_lvl"), 4);
+        for (size_t w = 0; w < keys.size(); ++w) {
+            // A killed writer may have finished one save more than it could report.
+            const int stored = after.GetInt(keys[w], -1);
+            EXPECT_GE(stored, finished[w]) << keys[w];
+            EXPECT_LE(stored, finished[w] + 1) << keys[w];
+            finished[w] = stored;
+        }
+    }
+    ::close(stop[1]);
+    int readerStatus = 0;
+    ASSERT_EQ(::waitpid(reader, &readerStatus, 0), reader);
+    EXPECT_TRUE(WIFEXITED(readerStatus) && WEXITSTATUS(readerStatus) == 0) << "a read found a bad file";
+    // The rounds after the kills finished every save, and took the killed writers' leftovers away.
+    EXPECT_EQ(FolderEntries(_folder), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(PrefsStoreTest, FailedSaveReportsOnceStaysDirtyAndRetries) {
