@@ -52,7 +52,7 @@ public:
         if (capacity <= _capacity)
             return;
         const uint32_t grown = std::max({capacity, _capacity * 2, uint32_t{8}});
-        auto data = std::make_unique_for_overwrite<T[]>(grown);
+        auto data = std::unique_ptr<T[]>(new T[grown]);
         std::copy(_data.get(), _data.get() + _size, data.get());
         _data = std::move(data);
         _capacity = grown;

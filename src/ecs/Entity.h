@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace Ecs {
 
@@ -19,12 +19,15 @@ public:
     World* Get() const;
     bool IsNull() const { return _generation == 0; }
 
-    bool operator==(const WorldRef& other) const {
-        return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);
-    }
+    bool operator==(const WorldRef& other) const { return Word() == other.Word(); }
 
 private:
     friend class World;
+    uint64_t Word() const {
+        uint64_t word;
+        std::memcpy(&word, this, sizeof word);
+        return word;
+    }
     WorldRef(uint32_t slot, uint32_t generation) : _slot(slot), _generation(generation) {}
 
     uint32_t _slot = 0;

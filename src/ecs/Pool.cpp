@@ -3,7 +3,7 @@
 namespace Ecs {
 
 void PoolBase::GrowIndices(uint32_t capacity) {
-    auto grown = std::make_unique_for_overwrite<int32_t[]>(capacity);
+    auto grown = std::unique_ptr<int32_t[]>(new int32_t[capacity]);
     std::copy_n(_indexAt.get(), _count, grown.get());
     _indexAt = std::move(grown);
     _capacity = capacity;

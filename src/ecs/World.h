@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -69,7 +70,9 @@ private:
     struct FilterKey {
         std::vector<int> include;
         std::vector<int> exclude;
-        auto operator<=>(const FilterKey&) const = default;
+        bool operator<(const FilterKey& other) const {
+            return std::tie(include, exclude) < std::tie(other.include, other.exclude);
+        }
     };
     using Watch = PoolBase::Watch;
 

@@ -3,7 +3,6 @@
 #include "engine/math/Math.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -69,7 +68,8 @@ void AnimationClip::PrepareSamples() const {
 const std::vector<NodeSample>& AnimationClip::SampleNodes(float time) const {
     if (!_sampled.prepared || _sampled.values.size() != nodes.size())
         PrepareSamples();
-    const uint32_t bits = std::bit_cast<uint32_t>(time);
+    uint32_t bits;
+    std::memcpy(&bits, &time, sizeof bits);
     if (_sampled.filled && _sampled.time == bits)
         return _sampled.values;
     for (size_t t = 0; t < nodes.size(); ++t) {

@@ -1,6 +1,9 @@
 #include "engine/core/KeyValues.h"
 
-#include <charconv>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 
 namespace Engine {
 
@@ -35,9 +38,21 @@ Status ForEachKeyValue(std::string_view options, const std::string& flag,
 }
 
 bool ParseFloat(std::string_view text, float& out) {
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && at == end && !text.empty();
+    // A plain decimal number only: strtof alone would also take leading blanks, a '+' and hexadecimal.
+    const std::string_view digits = text.substr(text.starts_with('-') ? 1 : 0);
+    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits[0])) || digits[0] == '.' ||
+                            digits[0] == 'i' || digits[0] == 'I' || digits[0] == 'n' || digits[0] == 'N'))
+        return false;
+    if (digits.find_first_of("xX") != std::string_view::npos)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), &end);
+    if (errno == ERANGE || end != copy.c_str() + copy.size())
+        return false;
+    out = value;
+    return true;
 }
 
 } // namespace Engine

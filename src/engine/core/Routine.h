@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,10 +19,10 @@ public:
         bool waitsFrame = false;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(Coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Coro::suspend_always initial_suspend() noexcept { return {}; }
+        Coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
     };
@@ -32,22 +33,22 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine();
 
-    std::coroutine_handle<promise_type> Release() {
+    Coro::coroutine_handle<promise_type> Release() {
         auto handle = _handle;
         _handle = {};
         return handle;
     }
 
 private:
-    explicit Routine(std::coroutine_handle<promise_type> handle) : _handle(handle) {}
-    std::coroutine_handle<promise_type> _handle;
+    explicit Routine(Coro::coroutine_handle<promise_type> handle) : _handle(handle) {}
+    Coro::coroutine_handle<promise_type> _handle;
 };
 
 // Suspends the routine until at least `seconds` of game time have passed.
 struct WaitSeconds {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept {
+    void await_suspend(Coro::coroutine_handle<Routine::promise_type> handle) const noexcept {
         handle.promise().waitSeconds = seconds;
         handle.promise().waitsFrame = false;
     }
@@ -57,7 +58,7 @@ struct WaitSeconds {
 // Suspends the routine until the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept {
+    void await_suspend(Coro::coroutine_handle<Routine::promise_type> handle) const noexcept {
         handle.promise().waitSeconds = 0.0f;
         handle.promise().waitsFrame = true;
     }
@@ -83,7 +84,7 @@ public:
 private:
     struct Running {
         std::weak_ptr<const void> owner;
-        std::coroutine_handle<Routine::promise_type> handle;
+        Coro::coroutine_handle<Routine::promise_type> handle;
         double resumeAt = 0.0;
         int64_t suspendedFrame = 0;
     };

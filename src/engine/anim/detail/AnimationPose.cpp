@@ -5,16 +5,23 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 
-#include <bit>
 #include <cstring>
 #include <utility>
 
 namespace Engine {
 
+namespace {
+
+// Two floats are the same value when their bits are, so that NaN equals itself and 0 differs from -0.
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
 bool AnimationPose::Applied::operator==(const Applied& other) const {
-    return state == other.state && clip == other.clip &&
-           std::bit_cast<uint32_t>(time) == std::bit_cast<uint32_t>(other.time) &&
-           std::bit_cast<uint32_t>(weight) == std::bit_cast<uint32_t>(other.weight);
+    return state == other.state && clip == other.clip && SameBits(time, other.time) &&
+           SameBits(weight, other.weight);
 }
 
 AnimationPose::AnimationPose(const Animator& animator, SceneObject& owner) {
