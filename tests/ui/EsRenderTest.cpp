@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/FrameImage.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/detail/GlApi.h"
 #include "support/EngineFixture.h"
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <stb/stb_image.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +111,52 @@ Pictures Draw(bool gles, std::string& error) {
     return pictures;
 }
 
+// The frames `frames` (in increasing order) of the bot playing `level`, drawn into a hidden window with
+// the context asked for.
+std::vector<Engine::FrameImage> DrawFrames(bool gles, const char* level, const std::vector<int>& frames,
+                                           std::string& error) {
+    std::vector<Engine::FrameImage> pictures;
+    RenderTests::OffscreenContext context(Screen, gles);
+    if (!context.Ready()) {
+        error = context.Error();
+        return pictures;
+    }
+    BotRun run(level, true, false);
+    if (Engine::Status status = run.Begin(); !status) {
+        error = status.GetError().ToString();
+        return pictures;
+    }
+    for (int frame = 1; frame <= frames.back(); ++frame) {
+        run.Frame();
+        if (std::find(frames.begin(), frames.end(), frame) != frames.end())
+            pictures.push_back(run.GetRenderer().ReadFrame());
+    }
+    if (run.GetRenderer().GlErrorCount() != 0)
+        error = "GL errors while drawing";
+    return pictures;
+}
+
+Engine::FrameImage LoadPng(const std::filesystem::path& file) {
+    Engine::FrameImage image;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!pixels)
+        return image;
+    image.size = {width, height};
+    image.rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return image;
+}
+
+// How far two pictures of one size are apart: the mean over pixels of each colour channel's difference.
+glm::dvec3 MeanDifference(const Engine::FrameImage& a, const Engine::FrameImage& b) {
+    glm::dvec3 sum{0.0};
+    for (int y = 0; y < a.size.y; ++y)
+        for (int x = 0; x < a.size.x; ++x)
+            sum += glm::dvec3(glm::abs(glm::ivec3(a.Pixel({x, y})) - glm::ivec3(b.Pixel({x, y}))));
+    return sum / static_cast<double>(a.size.x * a.size.y);
+}
+
 // The trace of the bot's first `frames` frames in the saloon, drawn into a hidden window or not drawn.
 std::string PlayedTrace(bool drawn, int frames, std::string& error) {
     std::unique_ptr<RenderTests::OffscreenContext> context;
@@ -183,6 +232,54 @@ TEST(EsRender, DrawingTheGameDoesNotChangeHowItPlays) {
         GTEST_SKIP() << "no GL context: " << error;
     ASSERT_NE(undrawn.find("\"enemy up\""), std::string::npos) << "a bandit got up in the run";
     EXPECT_EQ(drawn, undrawn);
+}
+
+// Drawing meshes in batches, leaving out what the camera cannot see and giving far round meshes fewer
+// faces must not change the picture: the shipped start screen, the saloon's fight and the busiest
+// level's opening, on both contexts, match what drawing every mesh on its own with its full faces drew
+// (the pictures under tests/fixtures/render, written by PRAIRIE_WRITE_RENDER_REFERENCES=1 on desktop GL).
+TEST(EsRender, BatchedDrawingLooksAsDrawingEveryMeshOnItsOwnDid) {
+    struct Shot {
+        int frame;
+        const char* file;
+    };
+    struct Run {
+        const char* level;
+        std::vector<Shot> shots;
+    };
+    const Run runs[] = {
+        {"levels/2_the_saloon.json", {{3, "saloon_start.png"}, {PlayFrame, "saloon_fight.png"}}},
+        {"levels/19_final_showdown.json", {{120, "showdown_opening.png"}}},
+    };
+    const std::filesystem::path folder = std::filesystem::path(PRAIRIE_TEST_FIXTURES) / "render";
+    const bool write = std::getenv("PRAIRIE_WRITE_RENDER_REFERENCES") != nullptr;
+    for (bool gles : {false, true}) {
+        if (write && gles)
+            continue;
+        for (const Run& run : runs) {
+            std::vector<int> frames;
+            for (const Shot& shot : run.shots)
+                frames.push_back(shot.frame);
+            std::string error;
+            const std::vector<Engine::FrameImage> drawn = DrawFrames(gles, run.level, frames, error);
+            if (drawn.empty())
+                GTEST_SKIP() << "no GL context: " << error;
+            ASSERT_TRUE(error.empty()) << error;
+            for (size_t at = 0; at < run.shots.size(); ++at) {
+                const std::filesystem::path file = folder / run.shots[at].file;
+                if (write) {
+                    std::filesystem::create_directories(folder);
+                    ASSERT_TRUE(Engine::WritePng(file, drawn[at]));
+                    continue;
+                }
+                const Engine::FrameImage expected = LoadPng(file);
+                ASSERT_EQ(expected.size, Screen) << file;
+                const glm::dvec3 difference = MeanDifference(drawn[at], expected);
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_LE(difference[channel], 2.0) << file << (gles ? " on ES" : " on desktop GL");
+            }
+        }
+    }
 }
 
 } // namespace
