@@ -46,6 +46,11 @@ int Play(Engine::Runtime& engine, Engine::Window* window, const PlayOptions& opt
         Engine::SaveWindowPlacement(
             *engine.GetServices().prefs,
             {window->RestoredSize(), window->RestoredPosition(), window->Fullscreen()});
+        // A profiled run in a window says what it cost too, drawing included.
+        if (options.session.profile) {
+            std::printf("%s\n", session.Summary().dump().c_str());
+            std::fflush(stdout);
+        }
         return status;
     }
     const bool endsByItself = options.session.autoplay || !options.session.inputFile.empty();
@@ -198,7 +203,8 @@ void PlayCommand::AddTo(CLI::App& app) {
         ->check(NonEmpty())
         ->type_name("FILE");
     app.add_flag("--profile", options.session.profile,
-                 "add the CPU milliseconds of each phase of the frame to the summary");
+                 "add the CPU milliseconds of each phase of the frame, game seconds per CPU second and, in a "
+                 "window, what drawing asked of the GPU to the summary (printed in a window too)");
     app.add_option("--window", options.window, "window size in window coordinates, WxH (default 540x960)")
         ->check(CLI::Validator(
             [](std::string& text) {

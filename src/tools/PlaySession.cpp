@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -189,6 +190,8 @@ bool PlaySession::AfterFrame() {
         _record.flush();
     }
     _trace->AfterFrame(_runtime);
+    if (services.renderer && services.profile && services.profile->Enabled())
+        _drawn.Add(services.renderer->LastFrameStats());
     if (&_runtime.CurrentScene() != _scene) {
         PlaceLevel();
         _endedAt = -1.0;
@@ -238,6 +241,13 @@ nlohmann::json PlaySession::Summary() const {
                 std::round(profile->Milliseconds(phase) * 1000.0) / 1000.0;
         }
         phases["total"] = std::round(profile->TotalMilliseconds() * 1000.0) / 1000.0;
+        // The game's own clock, which stands still while a full-screen advertisement shows, over the
+        // CPU time of every frame: how much faster than real time the game can be simulated.
+        if (profile->TotalMilliseconds() > 0.0)
+            phases["game seconds per cpu second"] =
+                std::round(seconds / (profile->TotalMilliseconds() / 1000.0) * 10.0) / 10.0;
+        if (!_drawn.Empty())
+            phases["render"] = _drawn.Json();
         summary["profile"] = phases;
     }
     return summary;

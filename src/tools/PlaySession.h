@@ -3,6 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Result.h"
 #include "tools/Bot.h"
+#include "tools/DrawTally.h"
 #include "tools/HumanBotSettings.h"
 #include "tools/PressFile.h"
 #include "tools/TraceRecorder.h"
@@ -106,6 +107,8 @@ private:
     int64_t _runStartFrame = 0;
     double _runStartTime = 0.0;
     bool _reloading = false;
+    // What drawing asked of the GPU, in a profiled run with a window.
+    DrawTally _drawn;
 };
 
 } // namespace Prairie

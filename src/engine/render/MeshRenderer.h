@@ -3,6 +3,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Behaviour.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -35,6 +36,27 @@ public:
     // The colour it draws with: a BodyRenderer's material above it wins, then its own material, then
     // its colour.
     SurfaceLook Look() const;
+
+private:
+    friend class MeshBatches;
+
+    // What drawing worked out from the node's placement, the mesh and the size, kept while none of
+    // them changes, so that a mesh standing still costs a comparison a frame.
+    struct Placement {
+        uint64_t moveCount = UINT64_MAX;
+        glm::vec3 size{0.0f};
+        MeshKind kind = MeshKind::Box;
+        // Squashed to no volume: it has no usable normals and is not drawn.
+        bool flat = true;
+        glm::mat4 model{1.0f};
+        glm::mat3 normalMatrix{1.0f};
+        // Half the extent of its box in the world, centred on the model's origin.
+        glm::vec3 halfExtent{0.0f};
+        // The largest radius of its round parts (spheres, capsules), for choosing their detail.
+        float roundRadius = 0.0f;
+        float lift = 0.0f;
+    };
+    mutable Placement _placement;
 };
 
 } // namespace Engine

@@ -11,6 +11,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/ScreenPainter.h"
 #include "engine/render/detail/GlProgram.h"
+#include "engine/render/detail/MeshBatches.h"
 #include "engine/render/detail/MeshCache.h"
 #include "engine/render/detail/QuadBatch.h"
 #include "engine/render/detail/Shaders.h"
@@ -20,8 +21,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <glm/gtc/matrix_inverse.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +28,6 @@
 namespace Engine {
 
 namespace {
-// Below this determinant a mesh is squashed flat and has no usable normals.
-constexpr float MinimumVolume = 1e-12f;
-
 GLuint MakeVertexArray(GLuint& buffer) {
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);
@@ -49,6 +45,35 @@ void Attribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
 glm::vec3 Rgb(const glm::vec4& color) {
     return glm::vec3(color);
 }
+
+// The uniforms each program is given, found once when the renderer starts.
+struct SkyUniforms {
+    explicit SkyUniforms(const GlProgram& program)
+        : inverseViewProjection(program.Location("uInverseViewProjection")), eye(program.Location("uEye")),
+          skyTop(program.Location("uSkyTop")), skyHorizon(program.Location("uSkyHorizon")) {}
+    GLint inverseViewProjection, eye, skyTop, skyHorizon;
+};
+
+// Fog and the view, which the mesh and quad programs share.
+struct WorldUniforms {
+    explicit WorldUniforms(const GlProgram& program)
+        : viewProjection(program.Location("uViewProjection")), eye(program.Location("uEye")),
+          fog(program.Location("uFog")), fogColor(program.Location("uFogColor")) {}
+    GLint viewProjection, eye, fog, fogColor;
+};
+
+struct LightUniforms {
+    explicit LightUniforms(const GlProgram& program)
+        : toSun(program.Location("uToSun")), sunColor(program.Location("uSunColor")),
+          ambient(program.Location("uAmbient")) {}
+    GLint toSun, sunColor, ambient;
+};
+
+struct ScreenUniforms {
+    explicit ScreenUniforms(const GlProgram& program)
+        : screen(program.Location("uScreen")), font(program.Location("uFont")) {}
+    GLint screen, font;
+};
 } // namespace
 
 struct Renderer::State {
@@ -62,11 +87,19 @@ struct Renderer::State {
     ScreenCapture capture;
     FontAtlas fonts{host.Settings().assets / FontAtlas::AssetFolder};
     Environment defaultEnvironment;
-    GlProgram skyProgram{Shaders::Sky.vertex, Shaders::Sky.fragment};
-    GlProgram meshProgram{Shaders::Mesh.vertex, Shaders::Mesh.fragment};
-    GlProgram quadProgram{Shaders::Quad.vertex, Shaders::Quad.fragment};
-    GlProgram screenProgram{Shaders::Screen.vertex, Shaders::Screen.fragment};
+    RenderStats stats;
+    RenderStats lastStats;
+    GlProgram skyProgram{Shaders::Sky.vertex, Shaders::Sky.fragment, &stats};
+    GlProgram meshProgram{Shaders::Mesh.vertex, Shaders::Mesh.fragment, &stats};
+    GlProgram quadProgram{Shaders::Quad.vertex, Shaders::Quad.fragment, &stats};
+    GlProgram screenProgram{Shaders::Screen.vertex, Shaders::Screen.fragment, &stats};
+    SkyUniforms skyUniforms{skyProgram};
+    WorldUniforms meshUniforms{meshProgram};
+    LightUniforms lightUniforms{meshProgram};
+    WorldUniforms quadUniforms{quadProgram};
+    ScreenUniforms screenUniforms{screenProgram};
     MeshCache meshes;
+    MeshBatches batches;
     GLuint emptyVertexArray = 0;
     GLuint quadBuffer = 0;
     GLuint quadVertexArray = 0;
@@ -83,9 +116,9 @@ struct Renderer::State {
     void CreateBuffers();
     void DeleteBuffers();
     void DrawWorld(const Scene& scene, const Camera& camera, const Environment& environment);
-    void DrawMeshes(const Scene& scene, const glm::mat4& viewProjection, const glm::vec3& eye,
-                    const Environment& environment);
+    void DrawMeshes(const Scene& scene, const MeshView& view, const Environment& environment);
     void DrawQuads(const QuadBatch& batch, bool onSurface);
+    void CountDraw(GLsizei vertices);
     void DrawScreen(const Scene& scene);
     void CheckGlErrors();
 };
@@ -141,89 +174,67 @@ void Renderer::State::DeleteBuffers() {
 void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const Environment& environment) {
     const float aspect =
         static_cast<float>(viewport.size.x) / static_cast<float>(std::max(viewport.size.y, 1));
-    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const glm::mat4 projection = camera.ProjectionMatrix(aspect);
+    const glm::mat4 viewProjection = projection * camera.ViewMatrix();
     const glm::vec3 eye = camera.Node().Position();
 
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     skyProgram.Use();
-    skyProgram.Set("uInverseViewProjection", glm::inverse(viewProjection));
-    skyProgram.Set("uEye", eye);
-    skyProgram.Set("uSkyTop", environment.skyTop);
-    skyProgram.Set("uSkyHorizon", environment.skyHorizon);
+    skyProgram.Set(skyUniforms.inverseViewProjection, glm::inverse(viewProjection));
+    skyProgram.Set(skyUniforms.eye, eye);
+    skyProgram.Set(skyUniforms.skyTop, environment.skyTop);
+    skyProgram.Set(skyUniforms.skyHorizon, environment.skyHorizon);
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    CountDraw(3);
 
-    DrawMeshes(scene, viewProjection, eye, environment);
+    // A unit at unit distance spans this many pixels of the picture's height.
+    const float pixelsPerUnit = projection[1][1] * static_cast<float>(viewport.size.y) * 0.5f;
+    DrawMeshes(scene, {viewProjection, eye, pixelsPerUnit}, environment);
 
     surfaceQuads.Clear();
     facingQuads.Clear();
     CollectSurfaceQuads(scene, environment, host.GetServices(), surfaceQuads);
     CollectFacingQuads(scene, camera, facingQuads);
     quadProgram.Use();
-    quadProgram.Set("uViewProjection", viewProjection);
-    quadProgram.Set("uEye", eye);
-    quadProgram.Set("uFog", glm::vec2(environment.fogStart, environment.fogEnd));
-    quadProgram.Set("uFogColor", environment.fogColor);
+    quadProgram.Set(quadUniforms.viewProjection, viewProjection);
+    quadProgram.Set(quadUniforms.eye, eye);
+    quadProgram.Set(quadUniforms.fog, glm::vec2(environment.fogStart, environment.fogEnd));
+    quadProgram.Set(quadUniforms.fogColor, environment.fogColor);
     DrawQuads(surfaceQuads, true);
     DrawQuads(facingQuads, false);
 }
 
-void Renderer::State::DrawMeshes(const Scene& scene, const glm::mat4& viewProjection, const glm::vec3& eye,
-                                 const Environment& environment) {
+void Renderer::State::DrawMeshes(const Scene& scene, const MeshView& view, const Environment& environment) {
+    batches.Collect(scene, view, meshes, stats);
     meshProgram.Use();
-    meshProgram.Set("uViewProjection", viewProjection);
-    meshProgram.Set("uToSun", -glm::normalize(environment.sunDirection));
-    meshProgram.Set("uSunColor", Rgb(environment.sunColor));
-    meshProgram.Set("uAmbient", Rgb(environment.ambientColor));
-    meshProgram.Set("uEye", eye);
-    meshProgram.Set("uFog", glm::vec2(environment.fogStart, environment.fogEnd));
-    meshProgram.Set("uFogColor", environment.fogColor);
-
-    struct Item {
-        const MeshRenderer* renderer;
-        SurfaceLook look;
-    };
-    std::vector<Item> translucent;
-    const auto draw = [&](const MeshRenderer& renderer, const SurfaceLook& look) {
-        const MeshCache::Sized sized = meshes.Get(renderer.Kind(), renderer.size);
-        const glm::mat4 model = renderer.Node().WorldMatrix() * glm::scale(glm::mat4(1.0f), sized.scale);
-        const glm::mat3 linear{model};
-        if (std::abs(glm::determinant(linear)) < MinimumVolume)
-            return;
-        meshProgram.Set("uModel", model);
-        meshProgram.Set("uNormalMatrix", glm::inverseTranspose(linear));
-        meshProgram.Set("uColor", look.color);
-        meshProgram.Set("uUnlit", look.unlit ? 1.0f : 0.0f);
-        glBindVertexArray(sized.mesh->vertexArray);
-        glDrawElements(GL_TRIANGLES, sized.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    };
+    meshProgram.Set(meshUniforms.viewProjection, view.viewProjection);
+    meshProgram.Set(meshUniforms.eye, view.eye);
+    meshProgram.Set(meshUniforms.fog, glm::vec2(environment.fogStart, environment.fogEnd));
+    meshProgram.Set(meshUniforms.fogColor, environment.fogColor);
+    meshProgram.Set(lightUniforms.toSun, -glm::normalize(environment.sunDirection));
+    meshProgram.Set(lightUniforms.sunColor, Rgb(environment.sunColor));
+    meshProgram.Set(lightUniforms.ambient, Rgb(environment.ambientColor));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    for (const MeshRenderer* renderer : scene.FindBehaviours<MeshRenderer>()) {
-        const SurfaceLook look = renderer->Look();
-        if (look.color.a <= 0.0f)
-            continue;
-        if (look.color.a < 1.0f)
-            translucent.push_back({renderer, look});
-        else
-            draw(*renderer, look);
-    }
-    if (translucent.empty())
+    batches.DrawOpaque(stats);
+    if (!batches.HasTranslucent())
         return;
-    std::sort(translucent.begin(), translucent.end(), [&](const Item& a, const Item& b) {
-        return glm::distance(a.renderer->Node().Position(), eye) >
-               glm::distance(b.renderer->Node().Position(), eye);
-    });
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    for (const Item& item : translucent)
-        draw(*item.renderer, item.look);
+    batches.DrawTranslucent(stats);
     glDepthMask(GL_TRUE);
+}
+
+void Renderer::State::CountDraw(GLsizei vertices) {
+    ++stats.drawCalls;
+    ++stats.instances;
+    stats.triangles += vertices / 3;
 }
 
 void Renderer::State::DrawQuads(const QuadBatch& batch, bool onSurface) {
@@ -240,7 +251,9 @@ void Renderer::State::DrawQuads(const QuadBatch& batch, bool onSurface) {
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(QuadVertex)),
                  batch.Vertices().data(), GL_STREAM_DRAW);
+    ++stats.bufferUploads;
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.Vertices().size()));
+    CountDraw(static_cast<GLsizei>(batch.Vertices().size()));
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
 }
@@ -262,15 +275,17 @@ void Renderer::State::DrawScreen(const Scene& scene) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     screenProgram.Use();
-    screenProgram.Set("uScreen", screen);
-    screenProgram.Set("uFont", 0);
+    screenProgram.Set(screenUniforms.screen, screen);
+    screenProgram.Set(screenUniforms.font, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
     glBindVertexArray(screenVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, screenBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(painter.Vertices().size() * sizeof(ScreenVertex)),
                  painter.Vertices().data(), GL_STREAM_DRAW);
+    ++stats.bufferUploads;
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(painter.Vertices().size()));
+    CountDraw(static_cast<GLsizei>(painter.Vertices().size()));
     glDepthMask(GL_TRUE);
 }
 
@@ -343,8 +358,13 @@ int Renderer::GlErrorCount() const {
     return _state->glErrors;
 }
 
+const RenderStats& Renderer::LastFrameStats() const {
+    return _state->lastStats;
+}
+
 void Renderer::Draw() {
     State& state = *_state;
+    state.stats = {};
     const Scene& scene = state.host.CurrentScene();
     const Environment* found = scene.FindBehaviour<Environment>();
     const Environment& environment = found ? *found : state.defaultEnvironment;
@@ -368,6 +388,7 @@ void Renderer::Draw() {
     state.DrawScreen(scene);
     glBindVertexArray(0);
     state.CheckGlErrors();
+    state.lastStats = state.stats;
 
     if (state.capture.HasRequests())
         state.capture.WriteRequested(ReadFrame());

@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/render/FrameImage.h"
+#include "engine/render/RenderStats.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -24,9 +25,10 @@ struct ViewportRect {
 
 // Draws the current scene each frame (Draw stage) through the current GL context: sky, lit meshes,
 // fog, blob shadows, billboards, particles, decals, then the UI and overlays, then writes requested
-// screen captures. Made by the window layer once the context exists; publishes Services::renderer and
-// Services::capture, and takes them back when it goes. It frees its GL objects as it goes, so the
-// engine that owns it must go while the context is still current.
+// screen captures. Meshes the camera cannot see are left out, the rest are drawn instanced by mesh,
+// and far round ones with fewer faces. Made by the window layer once the context exists; publishes
+// Services::renderer and Services::capture, and takes them back when it goes. It frees its GL objects as it
+// goes, so the engine that owns it must go while the context is still current.
 class Renderer : public EngineModule {
 public:
     Renderer(ModuleHost& host, glm::ivec2 drawableSize, ScenePainting paintScene);
@@ -48,6 +50,8 @@ public:
     FrameImage ReadFrame() const;
     // GL errors seen after drawing frames so far (each kind is also logged once).
     int GlErrorCount() const;
+    // What drawing the last frame asked of the GPU.
+    const RenderStats& LastFrameStats() const;
 
     void Draw() override;
 

@@ -276,6 +276,48 @@ TEST_F(RendererTest, TheLetterboxKeepsThePictureInsideBlackBars) {
     EXPECT_GT(Colour(frame.Pixel({60, 158})).b, 0.5f);
 }
 
+// A mesh is left out only when no part of it is in the picture: one reaching a few centimetres past
+// any edge of the view still shows at that edge, and one as far beyond it is not drawn.
+TEST_F(RendererTest, CullingKeepsEveryMeshThatReachesIntoThePicture) {
+    constexpr float Distance = 5.0f;
+    const float halfHeight = Distance * glm::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float halfWidth = halfHeight * static_cast<float>(Screen.x) / static_cast<float>(Screen.y);
+    struct Case {
+        const char* edge;
+        glm::vec2 outwards;
+        float reach;
+    };
+    const Case cases[] = {{"right", {1, 0}, halfWidth},
+                          {"left", {-1, 0}, halfWidth},
+                          {"top", {0, 1}, halfHeight},
+                          {"bottom", {0, -1}, halfHeight}};
+    const glm::vec3 centre{0, 1.6f, Distance};
+    for (const Case& c : cases) {
+        for (bool inside : {true, false}) {
+            SCOPED_TRACE(std::string(c.edge) + (inside ? ", reaching in" : ", just beyond"));
+            // A thin panel a metre across whose inner edge is 4 cm inside the edge of the view, or 4 cm past
+            // it.
+            const float innerEdge = c.reach + (inside ? -0.04f : 0.04f);
+            const glm::vec3 at = centre + glm::vec3(c.outwards * (innerEdge + 0.5f), 0.0f);
+            MeshRenderer& panel = Mesh("Panel", "box", at, {1, 1, 0.01f}, Red);
+            const Engine::FrameImage frame = Draw();
+            const int instances = renderer->LastFrameStats().instances;
+            panel.color.a = 0.0f; // drawn no more, from this frame on
+            panel.Object().Destroy();
+            engine->Step();
+            const int without = renderer->LastFrameStats().instances;
+            EXPECT_EQ(instances - without, inside ? 1 : 0);
+            if (!inside)
+                continue;
+            const glm::vec3 screen =
+                camera->WorldToScreen(centre + glm::vec3(c.outwards * (c.reach - 0.01f), 0.0f));
+            const glm::ivec2 spot = glm::clamp(glm::ivec2(screen), glm::ivec2(0), Screen - 1);
+            EXPECT_GT(Colour(frame.Pixel(spot)).r, 0.4f);
+            EXPECT_LT(Colour(frame.Pixel(spot)).g, 0.2f);
+        }
+    }
+}
+
 TEST_F(RendererTest, ACaptureWritesTheDrawnFrameUprightAtTheWindowsSize) {
     Testing::TempDir folder;
     Mesh("Ground", "plane", {0, 0, 0}, {100, 0, 100}, Sand);

@@ -37,7 +37,7 @@ bool GlContextIsEs() {
     return version && std::string_view(version).starts_with("OpenGL ES");
 }
 
-GlProgram::GlProgram(const char* vertexBody, const char* fragmentBody) {
+GlProgram::GlProgram(const char* vertexBody, const char* fragmentBody, RenderStats* stats) : _stats(stats) {
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexBody);
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentBody);
     if (vertex != 0 && fragment != 0) {
@@ -57,38 +57,68 @@ GlProgram::GlProgram(const char* vertexBody, const char* fragmentBody) {
     }
     glDeleteShader(vertex);
     glDeleteShader(fragment);
+    if (_id != 0)
+        ReadUniforms();
+}
+
+void GlProgram::ReadUniforms() {
+    GLint count = 0;
+    glGetProgramiv(_id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint index = 0; index < count; ++index) {
+        char name[256] = {};
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(_id, static_cast<GLuint>(index), sizeof name, &length, &size, &type, name);
+        _uniforms.emplace_back(std::string(name, static_cast<size_t>(length)),
+                               glGetUniformLocation(_id, name));
+    }
+}
+
+GLint GlProgram::Location(std::string_view name) const {
+    for (const auto& [uniform, location] : _uniforms)
+        if (uniform == name)
+            return location;
+    return -1;
+}
+
+void GlProgram::Count() const {
+    if (_stats)
+        ++_stats->uniformUploads;
 }
 
 GlProgram::~GlProgram() {
     glDeleteProgram(_id);
 }
 
-void GlProgram::Set(const char* name, float value) const {
-    glUniform1f(glGetUniformLocation(_id, name), value);
+void GlProgram::Set(GLint location, float value) const {
+    glUniform1f(location, value);
+    Count();
 }
 
-void GlProgram::Set(const char* name, const glm::vec2& value) const {
-    glUniform2fv(glGetUniformLocation(_id, name), 1, glm::value_ptr(value));
+void GlProgram::Set(GLint location, const glm::vec2& value) const {
+    glUniform2fv(location, 1, glm::value_ptr(value));
+    Count();
 }
 
-void GlProgram::Set(const char* name, const glm::vec3& value) const {
-    glUniform3fv(glGetUniformLocation(_id, name), 1, glm::value_ptr(value));
+void GlProgram::Set(GLint location, const glm::vec3& value) const {
+    glUniform3fv(location, 1, glm::value_ptr(value));
+    Count();
 }
 
-void GlProgram::Set(const char* name, const glm::vec4& value) const {
-    glUniform4fv(glGetUniformLocation(_id, name), 1, glm::value_ptr(value));
+void GlProgram::Set(GLint location, const glm::vec4& value) const {
+    glUniform4fv(location, 1, glm::value_ptr(value));
+    Count();
 }
 
-void GlProgram::Set(const char* name, const glm::mat3& value) const {
-    glUniformMatrix3fv(glGetUniformLocation(_id, name), 1, GL_FALSE, glm::value_ptr(value));
+void GlProgram::Set(GLint location, const glm::mat4& value) const {
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
+    Count();
 }
 
-void GlProgram::Set(const char* name, const glm::mat4& value) const {
-    glUniformMatrix4fv(glGetUniformLocation(_id, name), 1, GL_FALSE, glm::value_ptr(value));
-}
-
-void GlProgram::Set(const char* name, int value) const {
-    glUniform1i(glGetUniformLocation(_id, name), value);
+void GlProgram::Set(GLint location, int value) const {
+    glUniform1i(location, value);
+    Count();
 }
 
 } // namespace Engine

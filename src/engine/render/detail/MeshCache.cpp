@@ -1,7 +1,5 @@
 #include "engine/render/detail/MeshCache.h"
 
-#include "engine/render/detail/PrimitiveMesh.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +9,17 @@ namespace Engine {
 namespace {
 constexpr float CapsuleStep = 0.05f;
 constexpr float LongestCapsule = 20.0f;
+
+void VertexInput(GLuint index, GLint count, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offset));
+}
+
+void InstanceInput(GLuint index, GLint count, size_t offset) {
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<const void*>(offset));
+}
 
 MeshCache::GpuMesh Upload(const MeshData& data) {
     MeshCache::GpuMesh mesh;
@@ -24,44 +33,80 @@ MeshCache::GpuMesh Upload(const MeshData& data) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    VertexInput(MeshAttribute::Position, 3, offsetof(MeshVertex, position));
+    VertexInput(MeshAttribute::Normal, 3, offsetof(MeshVertex, normal));
+    VertexInput(MeshAttribute::Side, 1, offsetof(MeshVertex, side));
+    for (GLuint index = MeshAttribute::Model; index <= MeshAttribute::Shape; ++index) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribDivisor(index, 1);
+    }
     glBindVertexArray(0);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
     return mesh;
 }
+
+void Delete(MeshCache::GpuMesh& mesh) {
+    if (mesh.vertexArray == 0)
+        return;
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+}
 } // namespace
 
 MeshCache::~MeshCache() {
-    for (auto& [key, mesh] : _meshes) {
-        glDeleteVertexArrays(1, &mesh.vertexArray);
-        glDeleteBuffers(1, &mesh.vertexBuffer);
-        glDeleteBuffers(1, &mesh.indexBuffer);
-    }
+    for (GpuMesh& mesh : _meshes)
+        Delete(mesh);
 }
 
-MeshCache::Sized MeshCache::Get(MeshKind kind, const glm::vec3& size) {
+MeshCache::Sizing MeshCache::Size(MeshKind kind, const glm::vec3& size) {
     const glm::vec3 extent = glm::abs(size);
-    int proportion = 0;
-    glm::vec3 unitSize{1.0f};
-    glm::vec3 scale = extent;
+    Sizing sizing{extent, glm::vec3(0.5f), 0.0f};
     if (kind == MeshKind::Capsule) {
         const float diameter = std::max(std::min(extent.x, extent.z), 1e-4f);
         const float ratio = std::clamp(extent.y / diameter, 1.0f, LongestCapsule);
-        proportion = static_cast<int>(std::lround(ratio / CapsuleStep));
-        unitSize = {1.0f, static_cast<float>(proportion) * CapsuleStep, 1.0f};
-        scale = {extent.x, diameter, extent.z};
+        const float proportion = static_cast<float>(std::lround(ratio / CapsuleStep)) * CapsuleStep;
+        // The unit capsule is one across and `proportion` long, its round ends half a unit across.
+        sizing.unitHalf.y = proportion * 0.5f;
+        sizing.lift = std::max(sizing.unitHalf.y - 0.5f, 0.0f);
+        sizing.scale = {extent.x, diameter, extent.z};
     }
-    if (kind == MeshKind::Plane)
-        scale.y = 1.0f; // flat anyway; a zero height must not flatten its normals
-    auto [at, added] = _meshes.try_emplace({kind, proportion});
-    if (added)
-        at->second = Upload(BuildPrimitive(kind, unitSize));
-    return {&at->second, scale};
+    if (kind == MeshKind::Plane) {
+        sizing.scale.y = 1.0f; // flat anyway; a zero height must not flatten its normals
+        sizing.unitHalf.y = 0.0f;
+    }
+    return sizing;
+}
+
+size_t MeshCache::Slot(MeshKind kind, int detail) {
+    if (kind == MeshKind::Sphere || kind == MeshKind::Capsule)
+        return static_cast<size_t>(MeshKind::Plane) + 1 +
+               static_cast<size_t>(std::clamp(detail, 0, RoundDetails - 1));
+    return static_cast<size_t>(kind);
+}
+
+const MeshCache::GpuMesh& MeshCache::Get(size_t slot) {
+    GpuMesh& mesh = _meshes[slot];
+    if (mesh.vertexArray != 0)
+        return mesh;
+    constexpr size_t FirstRound = static_cast<size_t>(MeshKind::Plane) + 1;
+    if (slot >= FirstRound)
+        mesh = Upload(BuildPrimitive(MeshKind::Sphere, glm::vec3(1.0f), static_cast<int>(slot - FirstRound)));
+    else
+        mesh = Upload(BuildPrimitive(static_cast<MeshKind>(slot), glm::vec3(1.0f)));
+    return mesh;
+}
+
+void MeshCache::PointInstances(size_t first) {
+    const size_t base = first * sizeof(MeshInstance);
+    for (GLuint column = 0; column < 4; ++column)
+        InstanceInput(MeshAttribute::Model + column, 4,
+                      base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4));
+    for (GLuint column = 0; column < 3; ++column)
+        InstanceInput(MeshAttribute::NormalMatrix + column, 3,
+                      base + offsetof(MeshInstance, normalMatrix) + column * sizeof(glm::vec3));
+    InstanceInput(MeshAttribute::Color, 4, base + offsetof(MeshInstance, color));
+    InstanceInput(MeshAttribute::Shape, 2, base + offsetof(MeshInstance, shape));
 }
 
 } // namespace Engine

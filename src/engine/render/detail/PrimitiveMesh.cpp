@@ -9,12 +9,20 @@ namespace {
 constexpr int Segments = 24;
 constexpr int Rings = 16;
 
+// Segments around and rings from pole to pole of each detail of a round mesh; rings stay even, so
+// that a capsule's two halves meet at an equator.
+struct Tessellation {
+    int segments;
+    int rings;
+};
+constexpr Tessellation RoundTessellation[RoundDetails] = {{Segments, Rings}, {12, 8}, {8, 6}, {6, 4}};
+
 void AddQuad(MeshData& mesh, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
 }
 
-uint32_t AddVertex(MeshData& mesh, const glm::vec3& position, const glm::vec3& normal) {
-    mesh.vertices.push_back({position, glm::normalize(normal)});
+uint32_t AddVertex(MeshData& mesh, const glm::vec3& position, const glm::vec3& normal, float side = 0.0f) {
+    mesh.vertices.push_back({position, glm::normalize(normal), side});
     return static_cast<uint32_t>(mesh.vertices.size() - 1);
 }
 
@@ -42,26 +50,29 @@ MeshData Box(const glm::vec3& half) {
 
 // A ring-and-segment sphere of radii `radii`, its upper half lifted by `lift` and its lower half
 // lowered by it: with a lift the two copies of the equator frame the straight part of a capsule.
-MeshData Sphere(const glm::vec3& radii, float lift) {
+MeshData Sphere(const glm::vec3& radii, float lift, Tessellation tessellation) {
+    const int segments = tessellation.segments;
+    const int rings = tessellation.rings;
     MeshData mesh;
     int rows = 0;
     for (int half = 0; half < 2; ++half) {
-        const float offset = half == 0 ? lift : -lift;
-        for (int ring = half * Rings / 2; ring <= (half + 1) * Rings / 2; ++ring, ++rows) {
-            const float polar = glm::pi<float>() * static_cast<float>(ring) / Rings;
-            for (int segment = 0; segment <= Segments; ++segment) {
-                const float azimuth = glm::two_pi<float>() * static_cast<float>(segment) / Segments;
+        const float side = half == 0 ? 1.0f : -1.0f;
+        for (int ring = half * rings / 2; ring <= (half + 1) * rings / 2; ++ring, ++rows) {
+            const float polar = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(rings);
+            for (int segment = 0; segment <= segments; ++segment) {
+                const float azimuth =
+                    glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
                 const glm::vec3 unit{glm::sin(polar) * glm::cos(azimuth), glm::cos(polar),
                                      glm::sin(polar) * glm::sin(azimuth)};
-                AddVertex(mesh, unit * radii + glm::vec3(0, offset, 0),
-                          unit / glm::max(radii, glm::vec3(1e-4f)));
+                AddVertex(mesh, unit * radii + glm::vec3(0, side * lift, 0),
+                          unit / glm::max(radii, glm::vec3(1e-4f)), side);
             }
         }
     }
     for (int row = 0; row + 1 < rows; ++row)
-        for (int segment = 0; segment < Segments; ++segment) {
-            const auto a = static_cast<uint32_t>(row * (Segments + 1) + segment);
-            const auto b = static_cast<uint32_t>((row + 1) * (Segments + 1) + segment);
+        for (int segment = 0; segment < segments; ++segment) {
+            const auto a = static_cast<uint32_t>(row * (segments + 1) + segment);
+            const auto b = static_cast<uint32_t>((row + 1) * (segments + 1) + segment);
             AddQuad(mesh, a, a + 1, b + 1, b);
         }
     return mesh;
@@ -111,15 +122,20 @@ MeshData Plane(const glm::vec3& half) {
 }
 } // namespace
 
-MeshData BuildPrimitive(MeshKind kind, const glm::vec3& size) {
+int RoundSegments(int detail) {
+    return RoundTessellation[std::clamp(detail, 0, RoundDetails - 1)].segments;
+}
+
+MeshData BuildPrimitive(MeshKind kind, const glm::vec3& size, int detail) {
     const glm::vec3 half = glm::abs(size) * 0.5f;
     const glm::vec2 radii{half.x, half.z};
+    const Tessellation round = RoundTessellation[std::clamp(detail, 0, RoundDetails - 1)];
     switch (kind) {
     case MeshKind::Sphere:
-        return Sphere(half, 0.0f);
+        return Sphere(half, 0.0f, round);
     case MeshKind::Capsule: {
         const float radius = std::min(half.x, half.z);
-        return Sphere(glm::vec3(radius), std::max(half.y - radius, 0.0f));
+        return Sphere(glm::vec3(radius), std::max(half.y - radius, 0.0f), round);
     }
     case MeshKind::Cylinder: {
         MeshData mesh;

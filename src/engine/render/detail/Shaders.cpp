@@ -51,23 +51,26 @@ void main() {
 }
 )";
 
+// Each instance brings its placement and look (MeshInstance); a round mesh's halves move apart along y
+// by the instance's lift, which makes a sphere a capsule.
 const std::string MeshVertex = std::string(FogVertex) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in float aSide;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec2 aShape;
 uniform mat4 uViewProjection;
-uniform vec4 uColor;
-uniform float uUnlit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 normal = normalize(uNormalMatrix * aNormal);
+    vec4 world = aModel * vec4(aPosition + vec3(0.0, aSide * aShape.x, 0.0), 1.0);
+    vec3 normal = normalize(aNormalMatrix * aNormal);
     vec3 light = uAmbient + uSunColor * max(dot(normal, uToSun), 0.0);
-    vColor = vec4(mix(uColor.rgb * light, uColor.rgb, uUnlit), uColor.a);
+    vColor = vec4(mix(aColor.rgb * light, aColor.rgb, aShape.y), aColor.a);
     vFog = FogAt(world.xyz);
     gl_Position = uViewProjection * world;
 }

@@ -10,7 +10,8 @@ struct Source {
 
 // The sky gradient on a full-screen triangle, by the height of the view direction.
 extern const Source Sky;
-// Lit meshes: per-vertex diffuse light from the sun plus ambient light, then distance fog.
+// Lit meshes, drawn instanced (MeshCache.h has their inputs): per-vertex diffuse light from the sun
+// plus ambient light, then distance fog.
 extern const Source Mesh;
 // Translucent world quads whose shape is cut out in the fragment shader, fogged like meshes.
 extern const Source Quad;

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Engine {
+
+// What the renderer asked of the GPU for one frame.
+struct RenderStats {
+    int drawCalls = 0;
+    // Meshes drawn (each instance of an instanced draw is one), after culling.
+    int instances = 0;
+    int triangles = 0;
+    int uniformUploads = 0;
+    int bufferUploads = 0;
+};
+
+} // namespace Engine

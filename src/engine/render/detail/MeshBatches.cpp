@@ -1,0 +1,192 @@
+#include "engine/render/detail/MeshBatches.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneNode.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Engine {
+
+namespace {
+// Below this determinant a mesh is squashed flat and has no usable normals.
+constexpr float MinimumVolume = 1e-12f;
+// How far outside a frustum plane a box may reach and still count as seen: rounding must never cost
+// a visible sliver.
+constexpr float CullMargin = 1e-3f;
+// A coarser detail is taken only while its outline strays from a true circle by at most this much.
+constexpr float OutlinePixels = 0.5f;
+
+// The six planes of a view-projection's clip volume, normalised, normals pointing in.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& viewProjection) {
+        const glm::mat4 rows = glm::transpose(viewProjection);
+        for (int axis = 0; axis < 3; ++axis) {
+            _planes[axis * 2] = rows[3] + rows[axis];
+            _planes[axis * 2 + 1] = rows[3] - rows[axis];
+        }
+        for (glm::vec4& plane : _planes)
+            plane /= std::max(glm::length(glm::vec3(plane)), 1e-20f);
+    }
+
+    // Whether a box (centre and half extents, axis-aligned) reaches into the frustum.
+    bool Sees(const glm::vec3& centre, const glm::vec3& half) const {
+        for (const glm::vec4& plane : _planes) {
+            const glm::vec3 normal{plane};
+            const float reach = glm::dot(glm::abs(normal), half) + CullMargin;
+            if (glm::dot(normal, centre) + plane.w < -reach)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::array<glm::vec4, 6> _planes;
+};
+
+// The largest radius on screen, in pixels, at which each round detail's outline is still true enough.
+std::array<float, RoundDetails> RoundDetailRadii() {
+    std::array<float, RoundDetails> radii{};
+    for (int detail = 0; detail < RoundDetails; ++detail) {
+        const float step = glm::pi<float>() / static_cast<float>(RoundSegments(detail));
+        radii[static_cast<size_t>(detail)] = OutlinePixels / (1.0f - std::cos(step));
+    }
+    return radii;
+}
+
+bool IsRound(MeshKind kind) {
+    return kind == MeshKind::Sphere || kind == MeshKind::Capsule;
+}
+} // namespace
+
+MeshBatches::MeshBatches() : _byMesh(MeshCache::SlotCount) {
+    glGenBuffers(1, &_buffer);
+}
+
+MeshBatches::~MeshBatches() {
+    glDeleteBuffers(1, &_buffer);
+}
+
+namespace {
+// The coarsest detail of a round mesh that still looks as the full one does from this view.
+int RoundDetail(const glm::vec3& centre, const glm::vec3& half, float roundRadius, const MeshView& view) {
+    static const std::array<float, RoundDetails> radii = RoundDetailRadii();
+    if (view.pixelsPerUnit <= 0.0f)
+        return 0;
+    const float distance = glm::length(centre - view.eye) - glm::length(half);
+    if (distance <= 0.0f)
+        return 0;
+    const float pixels = roundRadius * view.pixelsPerUnit / distance;
+    int detail = 0;
+    while (detail + 1 < RoundDetails && pixels <= radii[static_cast<size_t>(detail + 1)])
+        ++detail;
+    return detail;
+}
+} // namespace
+
+void MeshBatches::Collect(const Scene& scene, const MeshView& view, MeshCache& meshes, RenderStats& stats) {
+    const Frustum frustum(view.viewProjection);
+    for (std::vector<MeshInstance>& instances : _byMesh)
+        instances.clear();
+    _sorted.clear();
+
+    for (const MeshRenderer* renderer : scene.FindBehaviours<MeshRenderer>()) {
+        const SurfaceLook look = renderer->Look();
+        if (look.color.a <= 0.0f)
+            continue;
+        MeshRenderer::Placement& placed = renderer->_placement;
+        const uint64_t moves = renderer->Node().MoveCount();
+        const MeshKind kind = renderer->Kind();
+        if (placed.moveCount != moves || placed.size != renderer->size || placed.kind != kind) {
+            const MeshCache::Sizing sizing = MeshCache::Size(kind, renderer->size);
+            placed.moveCount = moves;
+            placed.size = renderer->size;
+            placed.kind = kind;
+            placed.model = renderer->Node().WorldMatrix() * glm::scale(glm::mat4(1.0f), sizing.scale);
+            const glm::mat3 linear{placed.model};
+            placed.flat = std::abs(glm::determinant(linear)) < MinimumVolume;
+            placed.normalMatrix = placed.flat ? glm::mat3(1.0f) : glm::inverseTranspose(linear);
+            for (int axis = 0; axis < 3; ++axis)
+                placed.halfExtent[axis] = std::abs(linear[0][axis]) * sizing.unitHalf.x +
+                                          std::abs(linear[1][axis]) * sizing.unitHalf.y +
+                                          std::abs(linear[2][axis]) * sizing.unitHalf.z;
+            placed.roundRadius =
+                0.5f * std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+            placed.lift = sizing.lift;
+        }
+        const glm::vec3 centre{placed.model[3]};
+        if (placed.flat || !frustum.Sees(centre, placed.halfExtent))
+            continue;
+        const int detail =
+            IsRound(kind) ? RoundDetail(centre, placed.halfExtent, placed.roundRadius, view) : 0;
+        const size_t slot = MeshCache::Slot(kind, detail);
+        const MeshInstance instance{
+            placed.model, placed.normalMatrix, look.color, {placed.lift, look.unlit ? 1.0f : 0.0f}};
+        if (look.color.a < 1.0f)
+            _sorted.push_back(
+                {instance, &meshes.Get(slot), glm::distance(renderer->Node().Position(), view.eye)});
+        else
+            _byMesh[slot].push_back(instance);
+    }
+
+    _instances.clear();
+    _opaque.clear();
+    for (size_t slot = 0; slot < _byMesh.size(); ++slot) {
+        const std::vector<MeshInstance>& instances = _byMesh[slot];
+        if (instances.empty())
+            continue;
+        _opaque.push_back({&meshes.Get(slot), _instances.size(), instances.size()});
+        _instances.insert(_instances.end(), instances.begin(), instances.end());
+    }
+    // Back to front; a run of one mesh is one draw, whose instances blend in their order.
+    std::sort(_sorted.begin(), _sorted.end(),
+              [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
+    _translucent.clear();
+    for (const Translucent& item : _sorted) {
+        if (_translucent.empty() || _translucent.back().mesh != item.mesh)
+            _translucent.push_back({item.mesh, _instances.size(), 0});
+        ++_translucent.back().count;
+        _instances.push_back(item.instance);
+    }
+
+    const bool same =
+        _instances.size() == _uploaded.size() &&
+        std::memcmp(_instances.data(), _uploaded.data(), _instances.size() * sizeof(MeshInstance)) == 0;
+    if (same || _instances.empty())
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(MeshInstance)),
+                 _instances.data(), GL_STREAM_DRAW);
+    ++stats.bufferUploads;
+    _uploaded.swap(_instances);
+}
+
+void MeshBatches::DrawOpaque(RenderStats& stats) const {
+    Draw(_opaque, stats);
+}
+
+void MeshBatches::DrawTranslucent(RenderStats& stats) const {
+    Draw(_translucent, stats);
+}
+
+void MeshBatches::Draw(const std::vector<Batch>& batches, RenderStats& stats) const {
+    for (const Batch& batch : batches) {
+        glBindVertexArray(batch.mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+        MeshCache::PointInstances(batch.first);
+        const auto count = static_cast<GLsizei>(batch.count);
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        stats.instances += count;
+        stats.triangles += batch.mesh->indexCount / 3 * count;
+    }
+}
+
+} // namespace Engine
