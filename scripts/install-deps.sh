@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libstb-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  fonts-dejavu-core sox
+  fonts-dejavu-core sox vorbis-tools
   xvfb xauth libgl1-mesa-dri libegl1 libgles2 libgles-dev libgl-dev mesa-utils
 )
 

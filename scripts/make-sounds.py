@@ -4,14 +4,20 @@
 Each sound is a function of time built from a few layers; each has its own fixed seed, so running the
 script again writes the same files unless the script changes. Every file is normalised so that its
 peak sits at PEAK_DBFS (never clipping), and ends on silence. The wind is written as a seamless loop.
+The files are Ogg Vorbis (oggenc, from vorbis-tools, with a serial number taken from the name so that
+the bytes repeat), a tenth the size of the samples; the level is measured again after encoding, since
+lossy coding moves the peaks, and the samples are scaled until the decoded peak sits at the target.
 
 Usage: scripts/make-sounds.py [output-folder]
 """
 
+import hashlib
 import math
 import random
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 from pathlib import Path
 
@@ -414,11 +420,14 @@ AMBIENCES = {
 }
 
 
-def write_wav(path, samples, rate=SAMPLE_RATE, peak_dbfs=PEAK_DBFS):
+VORBIS_QUALITY = "3"
+ENCODED_PEAK_TRIES = 8
+
+
+def write_wav(path, samples, rate, peak_dbfs):
     peak = max(abs(s) for s in samples) or 1.0
     scale = (10.0 ** (peak_dbfs / 20.0)) * 32767.0 / peak
     frames = b"".join(struct.pack("<h", int(round(s * scale))) for s in samples)
-    path.parent.mkdir(parents=True, exist_ok=True)
     with wave.open(str(path), "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
@@ -426,17 +435,42 @@ def write_wav(path, samples, rate=SAMPLE_RATE, peak_dbfs=PEAK_DBFS):
         out.writeframes(frames)
 
 
+def decoded_peak_dbfs(path):
+    stats = subprocess.run(["sox", str(path), "-n", "stats"], capture_output=True, text=True, check=True)
+    for line in stats.stderr.splitlines():
+        if line.startswith("Pk lev dB"):
+            return float(line.split()[3])
+    raise RuntimeError(f"sox gave no peak for {path}")
+
+
+def write_sound(stem, samples, rate=SAMPLE_RATE, peak_dbfs=PEAK_DBFS):
+    """Writes stem.ogg, its decoded peak at (just under) peak_dbfs."""
+    path = stem.with_suffix(".ogg")
+    path.parent.mkdir(parents=True, exist_ok=True)
+    serial = int.from_bytes(hashlib.sha1(stem.name.encode()).digest()[:4], "little") & 0x7FFFFFFF
+    target = peak_dbfs
+    with tempfile.TemporaryDirectory() as scratch:
+        wav = Path(scratch) / "sound.wav"
+        for _ in range(ENCODED_PEAK_TRIES):
+            write_wav(wav, samples, rate, target)
+            subprocess.run(["oggenc", "-Q", "-q", VORBIS_QUALITY, "--serial", str(serial), "-o", str(path),
+                            str(wav)], check=True)
+            over = decoded_peak_dbfs(path) - peak_dbfs
+            if over <= 0.0:
+                return path
+            target -= over + 0.05
+    raise RuntimeError(f"{path}: the encoded peak stays above {peak_dbfs} dBFS")
+
+
 def main():
     default = Path(__file__).resolve().parent.parent / "assets" / "sounds"
     folder = Path(sys.argv[1]) if len(sys.argv) > 1 else default
     for name, make in ONE_SHOTS.items():
-        write_wav(folder / f"{name}.wav", make())
-        print(f"wrote {folder / name}.wav")
+        print(f"wrote {write_sound(folder / name, make())}")
     for name, (seed, whistle_hz) in AMBIENCES.items():
         samples, rate = wind(seed, whistle_hz)
         # Ambience sits under the game, so it is written quieter than the one-shots.
-        write_wav(folder / f"{name}.wav", samples, rate, peak_dbfs=-9.0)
-        print(f"wrote {folder / name}.wav")
+        print(f"wrote {write_sound(folder / name, samples, rate, peak_dbfs=-9.0)}")
 
 
 if __name__ == "__main__":

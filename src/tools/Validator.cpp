@@ -54,7 +54,7 @@ public:
             return;
         const Engine::NamedFile& named = found.Value();
         const std::string& path = named.name;
-        if (named.file.extension() == ".wav") {
+        if (named.file.extension() == ".ogg" || named.file.extension() == ".wav") {
             Report(_runtime.Assets().LoadNamed<Engine::AudioClip>(named));
             return;
         }
@@ -264,7 +264,7 @@ private:
 };
 
 bool IsAssetFile(const std::filesystem::path& file) {
-    return file.extension() == ".json" || file.extension() == ".wav";
+    return file.extension() == ".json" || file.extension() == ".ogg" || file.extension() == ".wav";
 }
 
 // The asset files below a folder, as full paths in name order.
@@ -305,11 +305,11 @@ std::vector<Engine::Error> ValidateAssets(const std::filesystem::path& assets,
         if (const std::filesystem::path folder = FolderNamed(given, assets); !folder.empty()) {
             const std::vector<std::string> found = AssetFilesIn(folder);
             if (found.empty())
-                checker.AddProblem({given, "", "the folder holds no asset file (.json or .wav)"});
+                checker.AddProblem({given, "", "the folder holds no asset file (.json, .ogg or .wav)"});
             for (const std::string& path : found)
                 checker.CheckFile(path);
         } else if (!IsAssetFile(given)) {
-            checker.AddProblem({given, "", "is not an asset file (.json or .wav)"});
+            checker.AddProblem({given, "", "is not an asset file (.json, .ogg or .wav)"});
         } else {
             checker.CheckFile(given);
         }

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::filesystem::path file = Fuzz::WriteScratch("input.wav", data, size);
-    auto clip = Engine::LoadWavClip(file, "sounds/input.wav");
+    auto clip = Engine::LoadWavClip(file, "sounds/input.ogg");
     if (!clip)
         return 0;
     long sum = 0;

@@ -48,7 +48,7 @@ const std::set<std::string> Silent = {
     "panel shown tutorial",
 };
 
-// Clip names without folder, extension and variant number: "sounds/impact_wood_2.wav" is "impact_wood".
+// Clip names without folder, extension and variant number: "sounds/impact_wood_2.ogg" is "impact_wood".
 std::string SoundName(const std::string& clip) {
     std::string name = clip.substr(clip.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));

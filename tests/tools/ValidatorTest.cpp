@@ -107,11 +107,11 @@ TEST(Validator, APathIsAnAssetFileOrAFolderOfThem) {
          {"levels/empty.json: the level has no active Waypoint, so it cannot be played",
           "levels/odd.json/typo.json: unknown behaviour type 'CrateVeiw'"}},
         {"levels/odd.json", {"levels/odd.json/typo.json: unknown behaviour type 'CrateVeiw'"}},
-        {"README.md", {"README.md: is not an asset file (.json or .wav)"}},
-        {"/etc/passwd", {"/etc/passwd: is not an asset file (.json or .wav)"}},
-        {"empty", {"empty: the folder holds no asset file (.json or .wav)"}},
+        {"README.md", {"README.md: is not an asset file (.json, .ogg or .wav)"}},
+        {"/etc/passwd", {"/etc/passwd: is not an asset file (.json, .ogg or .wav)"}},
+        {"empty", {"empty: the folder holds no asset file (.json, .ogg or .wav)"}},
         {(assets / "levels/notes.txt").string(),
-         {(assets / "levels/notes.txt").string() + ": is not an asset file (.json or .wav)"}},
+         {(assets / "levels/notes.txt").string() + ": is not an asset file (.json, .ogg or .wav)"}},
         {"levels/missing.json", {"levels/missing.json: no such file"}},
     };
     for (const Case& c : cases) {

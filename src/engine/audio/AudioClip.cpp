@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+
+// The decoder's declarations only; its code is linked in from stb's library.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 namespace Engine {
 
@@ -88,18 +93,57 @@ std::optional<AudioClip> ReadPlainPcm16(const std::string& bytes) {
 
 } // namespace
 
-Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file, const std::string& path) {
-    Result<std::string> fileBytes = ReadFileText(file, path);
-    if (!fileBytes)
-        return fileBytes.GetError();
-    if (const std::string fault = CheckChunks(fileBytes.Value()); !fault.empty())
+Result<std::shared_ptr<AudioClip>> DecodeVorbis(const std::string& fileBytes, const std::string& path) {
+    if (fileBytes.size() > static_cast<size_t>(INT32_MAX))
+        return Error{path, "", "the file is too large to decode"};
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames =
+        stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(fileBytes.data()),
+                                 static_cast<int>(fileBytes.size()), &channels, &rate, &decoded);
+    std::unique_ptr<short, decltype(&std::free)> owned(decoded, &std::free);
+    if (frames < 0 || decoded == nullptr)
+        return Error{path, "", "not a readable Ogg Vorbis file"};
+    if (channels != 1 && channels != 2)
+        return Error{path, "", "has " + std::to_string(channels) + " channels; a sound has one or two"};
+    if (frames == 0)
+        return Error{path, "", "the Ogg Vorbis file holds no samples"};
+    std::vector<int16_t> samples(decoded,
+                                 decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+    auto clip = std::make_shared<AudioClip>(std::move(samples), channels, rate);
+    clip->SetName(path);
+    return clip;
+}
+
+namespace {
+
+Result<std::shared_ptr<AudioClip>> DecodeWav(const std::string& fileBytes, const std::string& path) {
+    if (const std::string fault = CheckChunks(fileBytes); !fault.empty())
         return Error{path, "", fault};
-    if (std::optional<AudioClip> plain = ReadPlainPcm16(fileBytes.Value())) {
+    if (std::optional<AudioClip> plain = ReadPlainPcm16(fileBytes)) {
         auto clip = std::make_shared<AudioClip>(std::move(*plain));
         clip->SetName(path);
         return clip;
     }
-    return DecodeWavWithSdl(fileBytes.Value(), path);
+    return DecodeWavWithSdl(fileBytes, path);
+}
+
+} // namespace
+
+Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file, const std::string& path) {
+    Result<std::string> fileBytes = ReadFileText(file, path);
+    if (!fileBytes)
+        return fileBytes.GetError();
+    return DecodeWav(fileBytes.Value(), path);
+}
+
+Result<std::shared_ptr<AudioClip>> LoadSoundClip(const std::filesystem::path& file, const std::string& path) {
+    Result<std::string> fileBytes = ReadFileText(file, path);
+    if (!fileBytes)
+        return fileBytes.GetError();
+    if (fileBytes.Value().compare(0, 4, "OggS") == 0)
+        return DecodeVorbis(fileBytes.Value(), path);
+    return DecodeWav(fileBytes.Value(), path);
 }
 
 Result<std::shared_ptr<AudioClip>> DecodeWavWithSdl(const std::string& fileBytes, const std::string& path) {

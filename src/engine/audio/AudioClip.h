@@ -34,6 +34,13 @@ private:
     std::string _name;
 };
 
+// Loads a sound file: Ogg Vorbis, the kind the game ships, or WAV, told apart by their first bytes
+// rather than their names. A missing or damaged file is an error, never a crash.
+Result<std::shared_ptr<AudioClip>> LoadSoundClip(const std::filesystem::path& file, const std::string& path);
+
+// Decodes the bytes of an Ogg Vorbis file in one or two channels (`path` names the file in errors).
+Result<std::shared_ptr<AudioClip>> DecodeVorbis(const std::string& fileBytes, const std::string& path);
+
 // Decodes the WAV file `file` (asset path `path`, for errors) into 16-bit mono or stereo; files with
 // more channels are mixed down to stereo. A missing or damaged file is an error, never a crash.
 // Plain 16-bit files in one or two channels, the kind the game ships, are taken as they are; any other

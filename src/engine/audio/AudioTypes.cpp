@@ -26,7 +26,7 @@ void RegisterAudioTypes(TypeRegistry& types) {
 
 void RegisterAudioLoaders(AssetDatabase& assets) {
     assets.RegisterLoader<AudioClip>([](const std::filesystem::path& file, const std::string& path,
-                                        AssetDatabase&) { return LoadWavClip(file, path); });
+                                        AssetDatabase&) { return LoadSoundClip(file, path); });
 }
 
 } // namespace Engine

@@ -198,7 +198,7 @@ TEST(AudioClipFile, PlainSixteenBitFilesDecodeAsSdlDecodesThem) {
     EXPECT_GT(files.size(), 20u) << "the shipped sounds are among the files";
 }
 
-TEST(AudioClipFile, AMissingOrBrokenWavIsALoadErrorNamingTheFile) {
+TEST(AudioClipFile, AMissingOrBrokenSoundIsALoadErrorNamingTheFile) {
     const std::string good = Wav(1, 1, 44100, 16, Bytes<int16_t>({1, 2, 3, 4}));
     struct Case {
         const char* name;
@@ -219,6 +219,9 @@ TEST(AudioClipFile, AMissingOrBrokenWavIsALoadErrorNamingTheFile) {
         // A data chunk claiming four gigabytes is refused before anything is allocated for it.
         {"claims gigabytes", good.substr(0, 40) + std::string("\xF0\xFF\xFF\xFF", 4) + good.substr(44),
          "the 'data' chunk claims 4294967280 bytes, but only 8 follow"},
+        // Ogg pages are told by their first bytes, whatever the file is called.
+        {"ogg capture only", "OggS", "not a readable Ogg Vorbis file"},
+        {"ogg page of noise", "OggS" + std::string(200, '\x5A'), "not a readable Ogg Vorbis file"},
     };
     Testing::EngineFixture fixture;
     for (const Case& c : cases) {
@@ -229,16 +232,16 @@ TEST(AudioClipFile, AMissingOrBrokenWavIsALoadErrorNamingTheFile) {
         EXPECT_EQ(clip.GetError().file, path) << c.name;
         EXPECT_NE(clip.GetError().message.find(c.message), std::string::npos) << clip.GetError().message;
     }
-    auto missing = fixture.GetEngine().Assets().Load<AudioClip>("sounds/none.wav");
+    auto missing = fixture.GetEngine().Assets().Load<AudioClip>("sounds/none.ogg");
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.GetError().ToString().find("sounds/none.wav"), std::string::npos);
+    EXPECT_NE(missing.GetError().ToString().find("sounds/none.ogg"), std::string::npos);
 }
 
 TEST(AudioClipFile, TheShippedShotIsAShortLoudMonoClip) {
     Testing::EngineFixture fixture;
     Engine::AssetDatabase shipped(PRAIRIE_SOURCE_ASSETS, fixture.GetEngine().Types());
     Engine::RegisterAudioLoaders(shipped);
-    auto shot = shipped.Load<AudioClip>("sounds/shot.wav");
+    auto shot = shipped.Load<AudioClip>("sounds/shot.ogg");
     ASSERT_TRUE(shot) << shot.GetError().ToString();
     const AudioClip& clip = *shot.Value();
     EXPECT_EQ(clip.Channels(), 1);
@@ -247,7 +250,10 @@ TEST(AudioClipFile, TheShippedShotIsAShortLoudMonoClip) {
     int peak = 0;
     for (int16_t sample : clip.Samples())
         peak = std::max(peak, std::abs(static_cast<int>(sample)));
-    EXPECT_NEAR(20.0 * std::log10(peak / 32767.0), -1.0, 0.1) << "normalised to about -1 dBFS";
+    // Lossy coding moves the peak, so the sound tool encodes until the decoded peak is at most -1 dBFS.
+    const double peakDbfs = 20.0 * std::log10(peak / 32767.0);
+    EXPECT_LE(peakDbfs, -1.0) << "it never clips";
+    EXPECT_GT(peakDbfs, -2.0) << "normalised to about -1 dBFS";
     EXPECT_LT(std::abs(clip.Samples().back()), 100) << "it ends on silence, without a click";
 }
 
