@@ -7,6 +7,7 @@
 #include "tools/Balance.h"
 #include "tools/BalanceChart.h"
 #include "tools/ChildRun.h"
+#include "tools/HumanBotSettings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +26,17 @@ void BalanceCommand::AddTo(CLI::App& app) {
         ->check(CLI::Range(1, 256));
     command_->add_option("--bot", options_.bot, "the human bot's settings, KEY=VALUE,... as for --bot")
         ->check(BotOptionsCheck());
+    command_
+        ->add_option(
+            "--players", options_.players,
+            "player models, NAME,...: casual, typical, skilled (default typical, the bot's defaults; "
+            "--bot changes each)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                const auto players = ParsePlayers(text);
+                return players ? std::string() : players.GetError().message;
+            },
+            "NAME,..."));
     command_->add_option("--levels", options_.levels, "only these level indices (default all)")
         ->delimiter(',');
     command_->add_option("--json", options_.json, "file for the figures (default balance.json)")
@@ -68,10 +80,19 @@ int BalanceCommand::Run(const std::string& assetsOption, const char* executable)
             std::fprintf(stderr, "balance: %d of %d runs\n", done, total);
     };
 
+    // Without --players the bot's defaults play, under the name of the model they are.
+    Engine::Result<std::vector<PlayerModel>> players =
+        ParsePlayers(options.players.empty() ? "typical" : options.players);
+    if (!players) {
+        std::fprintf(stderr, "prairie: %s\n", players.GetError().ToString().c_str());
+        return UsageExit;
+    }
+    if (options.players.empty() && !options.bot.empty())
+        players.Value().front().name = "custom";
+
     ChildRunSetup child;
     child.executable = Engine::Platform::ExecutableFile(executable);
     child.assets = *assets;
-    child.bot = options.bot;
     child.fullHealth = config.value("playerHealth", 5);
     child.folder = std::filesystem::temp_directory_path() /
                    ("prairie-balance-" + std::to_string(Engine::Platform::ProcessId()));
@@ -81,20 +102,30 @@ int BalanceCommand::Run(const std::string& assetsOption, const char* executable)
         std::fprintf(stderr, "prairie: cannot make %s\n", child.folder.c_str());
         return 1;
     }
-    const Engine::Result<std::vector<LevelFigures>> figures = RunBalance(setup, ChildProcessPlayer(child));
-    std::filesystem::remove_all(child.folder, error);
-    if (!figures) {
-        std::fprintf(stderr, "prairie: %s\n", figures.GetError().ToString().c_str());
-        return 1;
+    std::vector<PlayerFigures> figures;
+    for (PlayerModel& player : players.Value()) {
+        // --bot changes each model's settings; it was checked when the options were read.
+        ApplyBotOptions(options.bot, player.settings);
+        child.bot = BotOptionsText(player.settings);
+        if (players.Value().size() > 1)
+            std::fprintf(stderr, "balance: %s\n", player.name.c_str());
+        const Engine::Result<std::vector<LevelFigures>> levels = RunBalance(setup, ChildProcessPlayer(child));
+        if (!levels) {
+            std::filesystem::remove_all(child.folder, error);
+            std::fprintf(stderr, "prairie: %s\n", levels.GetError().ToString().c_str());
+            return 1;
+        }
+        figures.push_back({player, levels.Value()});
     }
-    std::printf("%s", BalanceTable(figures.Value()).c_str());
+    std::filesystem::remove_all(child.folder, error);
+    std::printf("%s", BalanceTable(figures).c_str());
     std::ofstream json(options.json);
-    json << BalanceJson(figures.Value()).dump(2) << '\n';
+    json << BalanceJson(figures).dump(2) << '\n';
     if (!json) {
         std::fprintf(stderr, "prairie: cannot write %s\n", options.json.c_str());
         return 1;
     }
-    if (const Engine::Status written = WriteBalanceChart(options.chart, figures.Value(), *assets); !written) {
+    if (const Engine::Status written = WriteBalanceChart(options.chart, figures, *assets); !written) {
         std::fprintf(stderr, "prairie: %s\n", written.GetError().ToString().c_str());
         return 1;
     }

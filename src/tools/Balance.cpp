@@ -130,37 +130,75 @@ Engine::Result<BalanceRun> ReadRunTrace(const std::filesystem::path& trace, int 
     return run;
 }
 
-std::string BalanceTable(const std::vector<LevelFigures>& figures) {
+std::string BalanceTable(const std::vector<PlayerFigures>& players) {
     std::string table;
     char line[256];
-    std::snprintf(line, sizeof line, "%-34s %5s %6s %7s %6s %5s %5s %5s %5s %6s\n", "level", "runs", "win%",
-                  "clear s", "health", "head", "body", "blast", "fall", "shots/k");
-    table += line;
-    for (const LevelFigures& level : figures) {
-        std::snprintf(line, sizeof line, "%-34s %5d %6.1f %7.1f %6.1f %5.2f %5.2f %5.2f %5.2f %6.2f\n",
-                      level.level.c_str(), level.runs, level.winRate * 100.0, level.medianSeconds,
-                      level.medianHealth, level.killsByCause.at("head"), level.killsByCause.at("body"),
-                      level.killsByCause.at("explosion"), level.killsByCause.at("fall"), level.shotsPerKill);
+    for (const PlayerFigures& player : players) {
+        table += (table.empty() ? "" : "\n") + player.player.name + " (" +
+                 DescribeSettings(player.player.settings) + ")\n";
+        std::snprintf(line, sizeof line, "%-34s %5s %6s %7s %6s %5s %5s %5s %5s %6s\n", "level", "runs",
+                      "win%", "clear s", "health", "head", "body", "blast", "fall", "shots/k");
         table += line;
+        for (const LevelFigures& level : player.levels) {
+            std::snprintf(line, sizeof line, "%-34s %5d %6.1f %7.1f %6.1f %5.2f %5.2f %5.2f %5.2f %6.2f\n",
+                          level.level.c_str(), level.runs, level.winRate * 100.0, level.medianSeconds,
+                          level.medianHealth, level.killsByCause.at("head"), level.killsByCause.at("body"),
+                          level.killsByCause.at("explosion"), level.killsByCause.at("fall"),
+                          level.shotsPerKill);
+            table += line;
+        }
+    }
+    if (players.size() < 2)
+        return table;
+    table += "\nwin % by player model\n";
+    std::snprintf(line, sizeof line, "%-34s", "level");
+    table += line;
+    for (const PlayerFigures& player : players) {
+        std::snprintf(line, sizeof line, " %8s", player.player.name.c_str());
+        table += line;
+    }
+    table += "\n";
+    for (size_t level = 0; level < players.front().levels.size(); ++level) {
+        std::snprintf(line, sizeof line, "%-34s", players.front().levels[level].level.c_str());
+        table += line;
+        for (const PlayerFigures& player : players) {
+            std::snprintf(line, sizeof line, " %8.1f", player.levels[level].winRate * 100.0);
+            table += line;
+        }
+        table += "\n";
     }
     return table;
 }
 
-nlohmann::json BalanceJson(const std::vector<LevelFigures>& figures) {
-    nlohmann::json levels = nlohmann::json::array();
-    for (const LevelFigures& level : figures) {
-        nlohmann::json kills = nlohmann::json::object();
-        for (const auto& [cause, count] : level.killsByCause)
-            kills[cause] = Rounded(count, 0.001);
-        levels.push_back({{"level", level.level},
-                          {"runs", level.runs},
-                          {"winRate", Rounded(level.winRate, 0.001)},
-                          {"medianSecondsToClear", Rounded(level.medianSeconds, 0.001)},
-                          {"medianHealthLeft", Rounded(level.medianHealth, 0.001)},
-                          {"killsPerRunByCause", kills},
-                          {"shotsPerKill", Rounded(level.shotsPerKill, 0.001)}});
+nlohmann::json BalanceJson(const std::vector<PlayerFigures>& players) {
+    nlohmann::json models = nlohmann::json::array();
+    for (const PlayerFigures& player : players) {
+        nlohmann::json levels = nlohmann::json::array();
+        for (const LevelFigures& level : player.levels) {
+            nlohmann::json kills = nlohmann::json::object();
+            for (const auto& [cause, count] : level.killsByCause)
+                kills[cause] = Rounded(count, 0.001);
+            levels.push_back({{"level", level.level},
+                              {"runs", level.runs},
+                              {"winRate", Rounded(level.winRate, 0.001)},
+                              {"medianSecondsToClear", Rounded(level.medianSeconds, 0.001)},
+                              {"medianHealthLeft", Rounded(level.medianHealth, 0.001)},
+                              {"killsPerRunByCause", kills},
+                              {"shotsPerKill", Rounded(level.shotsPerKill, 0.001)}});
+        }
+        const HumanBotSettings& settings = player.player.settings;
+        models.push_back({{"name", player.player.name},
+                          {"settings",
+                           {{"reaction", Rounded(settings.reaction, 0.001)},
+                            {"reactionSpread", Rounded(settings.reactionSpread, 0.001)},
+                            {"aimSpeed", Rounded(settings.aimSpeed, 0.001)},
+                            {"aimError", Rounded(settings.aimError, 0.001)},
+                            {"tapInterval", Rounded(settings.tapInterval, 0.001)},
+                            {"explosiveChance", Rounded(settings.explosiveChance, 0.001)},
+                            {"bonusDelay", Rounded(settings.bonusDelay, 0.001)}}},
+                          {"levels", levels}});
     }
-    return {{"levels", levels}};
+    return {{"players", models}};
 }
 
 } // namespace Prairie

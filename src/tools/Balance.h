@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Result.h"
+#include "tools/HumanBotSettings.h"
 
 #include <filesystem>
 #include <functional>
@@ -52,8 +53,15 @@ Engine::Result<std::vector<LevelFigures>> RunBalance(const BalanceSetup& setup, 
 // Reads a run's trace (one JSON event a line) for a player who starts with `fullHealth`.
 Engine::Result<BalanceRun> ReadRunTrace(const std::filesystem::path& trace, int fullHealth);
 
-// The figures as a fixed-width table, one level a line, and as JSON.
-std::string BalanceTable(const std::vector<LevelFigures>& figures);
-nlohmann::json BalanceJson(const std::vector<LevelFigures>& figures);
+// One player model's figures over the levels.
+struct PlayerFigures {
+    PlayerModel player;
+    std::vector<LevelFigures> levels;
+};
+
+// The figures as fixed-width tables, one a player model headed by its settings, one level a line,
+// then (for several models) the win rates side by side; and as JSON with each model's settings.
+std::string BalanceTable(const std::vector<PlayerFigures>& players);
+nlohmann::json BalanceJson(const std::vector<PlayerFigures>& players);
 
 } // namespace Prairie

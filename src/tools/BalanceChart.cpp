@@ -12,20 +12,23 @@ namespace Prairie {
 
 namespace {
 
-constexpr int Width = 1000, Height = 520;
-constexpr int Left = 80, Right = 20, Top = 50, Bottom = 60;
+constexpr int Width = 1400, PlotHeight = 410;
+constexpr int Left = 80, Right = 20, Bottom = 60, LegendLine = 24;
+
+// One colour a player model, from the slowest to the quickest, taken again past the last.
+const glm::u8vec4 Colours[] = {{242, 165, 65, 255}, {185, 101, 58, 255}, {74, 144, 217, 255}};
 
 // A picture painted in pixels, y down.
 class Canvas {
 public:
-    Canvas() {
-        _image.size = {Width, Height};
-        _image.rgba.assign(static_cast<size_t>(Width) * Height * 4, 255);
+    Canvas(int width, int height) : _width(width), _height(height) {
+        _image.size = {width, height};
+        _image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
     }
 
     void Fill(int x0, int y0, int x1, int y1, glm::u8vec4 colour) {
-        for (int y = std::max(0, y0); y < std::min(Height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(Width, x1); ++x)
+        for (int y = std::max(0, y0); y < std::min(_height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(_width, x1); ++x)
                 Blend(x, y, colour, 255);
     }
 
@@ -60,7 +63,7 @@ public:
                     const uint8_t coverage =
                         font.Pixels()[static_cast<size_t>(ty) * Engine::FontAtlas::Width +
                                       static_cast<size_t>(tx)];
-                    if (px >= 0 && px < Width && py >= 0 && py < Height)
+                    if (px >= 0 && px < _width && py >= 0 && py < _height)
                         Blend(px, py, colour, coverage);
                 }
             x += glyph.advance;
@@ -71,51 +74,67 @@ public:
 
 private:
     void Blend(int x, int y, glm::u8vec4 colour, uint8_t coverage) {
-        uint8_t* pixel = &_image.rgba[(static_cast<size_t>(y) * Width + static_cast<size_t>(x)) * 4];
+        uint8_t* pixel = &_image.rgba[(static_cast<size_t>(y) * _width + static_cast<size_t>(x)) * 4];
         const float a = coverage / 255.0f * colour.a / 255.0f;
         for (int channel = 0; channel < 3; ++channel)
             pixel[channel] =
                 static_cast<uint8_t>(std::lround(pixel[channel] * (1.0f - a) + colour[channel] * a));
     }
 
+    int _width, _height;
     Engine::FrameImage _image;
 };
 
-int RateToY(double rate) {
-    return Top + static_cast<int>(std::lround((1.0 - rate) * (Height - Top - Bottom)));
-}
+// Where the plot's win rates are drawn: `top` is the y of 100 %.
+struct Plot {
+    int top;
+    int Y(double rate) const { return top + static_cast<int>(std::lround((1.0 - rate) * PlotHeight)); }
+};
 
 } // namespace
 
-Engine::Status WriteBalanceChart(const std::filesystem::path& file, const std::vector<LevelFigures>& figures,
+Engine::Status WriteBalanceChart(const std::filesystem::path& file, const std::vector<PlayerFigures>& players,
                                  const std::filesystem::path& assets) {
     const Engine::FontAtlas font(assets / Engine::FontAtlas::AssetFolder);
-    Canvas canvas;
-    const glm::u8vec4 ink{43, 27, 14, 255}, grid{210, 200, 185, 255}, band{242, 165, 65, 60},
-        bar{185, 101, 58, 255};
+    const int models = static_cast<int>(players.size());
+    const Plot plot{50 + LegendLine * models + 16};
+    Canvas canvas(Width, plot.top + PlotHeight + Bottom);
+    const glm::u8vec4 ink{43, 27, 14, 255}, grid{210, 200, 185, 255}, band{242, 165, 65, 60};
+    canvas.Text(font, "Win rate by level and player model (human bot)", Width / 2.0f, 12.0f, 24.0f, ink,
+                true);
+    for (int m = 0; m < models; ++m) {
+        const PlayerFigures& player = players[static_cast<size_t>(m)];
+        const int y = 50 + LegendLine * m;
+        canvas.Fill(Left, y + 3, Left + 16, y + 19, Colours[m % 3]);
+        canvas.Text(font, player.player.name + ": " + DescribeSettings(player.player.settings), Left + 24.0f,
+                    static_cast<float>(y), 18.0f, ink);
+    }
     // The band every level after the first keeps to, and the target for the last.
-    canvas.Fill(Left, RateToY(0.95), Width - Right, RateToY(0.40), band);
-    canvas.Fill(Left, RateToY(0.65), Width - Right, RateToY(0.45), band);
+    canvas.Fill(Left, plot.Y(0.95), Width - Right, plot.Y(0.40), band);
+    canvas.Fill(Left, plot.Y(0.65), Width - Right, plot.Y(0.45), band);
     for (int percent = 0; percent <= 100; percent += 20) {
-        const int y = RateToY(percent / 100.0);
+        const int y = plot.Y(percent / 100.0);
         canvas.Fill(Left, y, Width - Right, y + 1, grid);
         canvas.Text(font, std::to_string(percent) + "%", Left - 36.0f, y - 9.0f, 18.0f, ink, true);
     }
-    canvas.Text(font, "Win rate by level (human bot)", Width / 2.0f, 12.0f, 24.0f, ink, true);
-    const int count = std::max<int>(1, static_cast<int>(figures.size()));
-    const float slot = static_cast<float>(Width - Left - Right) / count;
-    for (int i = 0; i < static_cast<int>(figures.size()); ++i) {
-        const float middle = Left + slot * (i + 0.5f);
-        const int half = static_cast<int>(slot * 0.32f);
-        const int top = RateToY(figures[static_cast<size_t>(i)].winRate);
-        canvas.Fill(static_cast<int>(middle) - half, top, static_cast<int>(middle) + half, RateToY(0.0), bar);
-        canvas.Text(font, std::to_string(i), middle, Height - Bottom + 8.0f, 18.0f, ink, true);
-        canvas.Text(
-            font,
-            std::to_string(static_cast<int>(std::lround(figures[static_cast<size_t>(i)].winRate * 100))),
-            middle, top - 20.0f, 15.0f, ink, true);
+    const size_t levels = players.empty() ? 0 : players.front().levels.size();
+    const float slot = static_cast<float>(Width - Left - Right) / std::max<size_t>(1, levels);
+    const float bar = slot * 0.8f / std::max(1, models);
+    for (size_t i = 0; i < levels; ++i) {
+        const float start = Left + slot * (static_cast<float>(i) + 0.1f);
+        for (int m = 0; m < models; ++m) {
+            const double rate = players[static_cast<size_t>(m)].levels[i].winRate;
+            const float x0 = start + bar * static_cast<float>(m);
+            const int top = plot.Y(rate);
+            canvas.Fill(static_cast<int>(x0) + 1, top, static_cast<int>(x0 + bar) - 1, plot.Y(0.0),
+                        Colours[m % 3]);
+            canvas.Text(font, std::to_string(static_cast<int>(std::lround(rate * 100))), x0 + bar / 2.0f,
+                        top - 16.0f, 12.0f, ink, true);
+        }
+        canvas.Text(font, std::to_string(i), Left + slot * (static_cast<float>(i) + 0.5f), plot.Y(0.0) + 8.0f,
+                    18.0f, ink, true);
     }
-    canvas.Text(font, "level", Width / 2.0f, Height - 28.0f, 18.0f, ink, true);
+    canvas.Text(font, "level", Width / 2.0f, plot.Y(0.0) + 32.0f, 18.0f, ink, true);
     if (!Engine::WritePng(file, canvas.Image()))
         return Engine::Error{file.string(), "", "cannot write the chart"};
     return {};

@@ -145,14 +145,59 @@ TEST(HumanBotOptions, SetKnownKeysAndRefuseTheRestWithoutChangingAnything) {
     EXPECT_FLOAT_EQ(settings.aimError, 2.0f);
 }
 
-// Two levels, a handful of seeds, run by the real executable: the figures come out the same twice,
-// one run at a time or three at once.
+// Every preset is named by its settings and plays as exactly those settings in a child run; a list
+// keeps its order, and an unknown or repeated name is refused with the presets named.
+TEST(PlayerModels, PresetsParseAndShowTheirSettings) {
+    const auto players = ParsePlayers("skilled, casual,typical");
+    ASSERT_TRUE(players) << players.GetError().ToString();
+    ASSERT_EQ(players.Value().size(), 3u);
+    EXPECT_EQ(players.Value()[0].name, "skilled");
+    EXPECT_EQ(players.Value()[1].name, "casual");
+    const PlayerModel& typical = players.Value()[2];
+    EXPECT_EQ(typical.name, "typical");
+    EXPECT_EQ(BotOptionsText(typical.settings), BotOptionsText(HumanBotSettings{}))
+        << "typical is the bot's defaults";
+    EXPECT_EQ(DescribeSettings(typical.settings),
+              "reaction 0.35 s, aim error 1 deg, aim 120 deg/s, tap every 0.3 s");
+    for (const PlayerModel& player : players.Value()) {
+        SCOPED_TRACE(player.name);
+        EXPECT_FALSE(player.basis.empty());
+        HumanBotSettings read;
+        ASSERT_TRUE(ApplyBotOptions(BotOptionsText(player.settings), read).Ok());
+        EXPECT_EQ(BotOptionsText(read), BotOptionsText(player.settings));
+        EXPECT_FLOAT_EQ(read.aimError, player.settings.aimError);
+    }
+    EXPECT_LT(players.Value()[1].settings.tapInterval, 1.0f);
+    EXPECT_GT(players.Value()[1].settings.aimError, typical.settings.aimError);
+    EXPECT_LT(players.Value()[0].settings.aimError, typical.settings.aimError);
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"typical,expert", "no player model 'expert' (expected casual, typical, skilled)"},
+        {"casual,casual", "player model 'casual' is given twice"},
+        {" , ", "no player model given"},
+    };
+    for (const Case& c : cases) {
+        const auto refused = ParsePlayers(c.text);
+        ASSERT_FALSE(refused) << c.text;
+        EXPECT_NE(refused.GetError().message.find(c.message), std::string::npos)
+            << refused.GetError().message;
+    }
+}
+
+// Two levels, a handful of seeds, run by the real executable as a preset player: the figures come
+// out the same twice, one run at a time or three at once, and the table names the model's settings.
 TEST(Balance, GivesTheSameFiguresTwice) {
     Testing::TempDir folder;
+    const PlayerModel casual = ParsePlayers("casual").Value().front();
     ChildRunSetup child;
     child.executable = PRAIRIE_EXECUTABLE;
     child.assets = PRAIRIE_SOURCE_ASSETS;
     child.folder = folder.Path();
+    child.bot = BotOptionsText(casual.settings);
     BalanceSetup setup;
     setup.levels = {"levels/1_dusty_road.json", "levels/3_boot_hill.json"};
     setup.seeds = 4;
@@ -168,13 +213,18 @@ TEST(Balance, GivesTheSameFiguresTwice) {
     setup.jobs = 3;
     const auto second = RunBalance(setup, ChildProcessPlayer(child));
     ASSERT_TRUE(second) << second.GetError().ToString();
-    EXPECT_EQ(BalanceJson(first.Value()).dump(), BalanceJson(second.Value()).dump());
+    const std::vector<PlayerFigures> once = {{casual, first.Value()}}, again = {{casual, second.Value()}};
+    EXPECT_EQ(BalanceJson(once).dump(), BalanceJson(again).dump());
     ASSERT_EQ(first.Value().size(), 2u);
     for (const LevelFigures& level : first.Value()) {
         EXPECT_EQ(level.runs, 4);
         EXPECT_GT(level.shotsPerKill, 1.0) << level.level << ": a person misses now and then";
     }
-    EXPECT_NE(BalanceTable(first.Value()).find("levels/3_boot_hill.json"), std::string::npos);
+    const std::string table = BalanceTable(once);
+    EXPECT_NE(table.find("levels/3_boot_hill.json"), std::string::npos);
+    EXPECT_NE(table.find("casual (" + DescribeSettings(casual.settings) + ")"), std::string::npos) << table;
+    EXPECT_FLOAT_EQ(BalanceJson(once)["players"][0]["settings"]["aimError"].get<float>(),
+                    casual.settings.aimError);
 }
 
 TEST(Balance, ARunThatCannotStartIsAnError) {
