@@ -23,10 +23,15 @@ int ValidateCommand::Run(const std::string& assetsOption, const char* executable
         std::fprintf(stderr, "prairie: no assets folder found\n");
         return 1;
     }
-    const std::vector<Engine::Error> problems = ValidateAssets(*assets, files_);
+    // Warnings follow the problems; alone they leave the assets playable, so the exit stays 0.
+    std::vector<Engine::Error> warnings;
+    const std::vector<Engine::Error> problems = ValidateAssets(*assets, files_, &warnings);
     for (const Engine::Error& problem : problems)
         std::printf("%s\n", problem.ToString().c_str());
-    if (problems.empty())
+    for (const Engine::Error& warning : warnings)
+        std::printf("%s: %s: warning: %s\n", warning.file.c_str(),
+                    warning.pointer.empty() ? "/" : warning.pointer.c_str(), warning.message.c_str());
+    if (problems.empty() && warnings.empty())
         std::printf("assets are clean\n");
     return problems.empty() ? 0 : 1;
 }

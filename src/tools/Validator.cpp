@@ -6,6 +6,7 @@
 #include "core/GameConfig.h"
 #include "core/GameTypes.h"
 #include "core/LevelData.h"
+#include "core/PlayerView.h"
 #include "enemies/EnemyView.h"
 #include "enemies/HostageView.h"
 #include "engine/anim/AnimationClip.h"
@@ -21,11 +22,15 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Ragdoll.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "level/LevelCheck.h"
+#include "tools/TargetSize.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -82,6 +87,7 @@ public:
 
     void AddProblem(Engine::Error problem) { _problems.push_back(std::move(problem)); }
     std::vector<Engine::Error> TakeProblems() { return std::move(_problems); }
+    std::vector<Engine::Error> TakeWarnings() { return std::move(_warnings); }
 
 private:
     static Engine::EngineSettings Settings(const std::filesystem::path& assets) {
@@ -194,6 +200,7 @@ private:
             if (!Report(level))
                 continue;
             CheckObjects(config.levels[i]->Path(), *level.Value(), false);
+            CheckTargets(config.levels[i]->Path(), *level.Value());
             if (Engine::Status status = CheckLevel(*level.Value(), config.levels[i]->Path()); !status)
                 _problems.push_back(
                     {status.GetError().file, status.GetError().pointer, status.GetError().message});
@@ -218,9 +225,70 @@ private:
         if (!Report(built))
             return;
         CheckObjects(path, *built.Value(), effect);
-        if (built.Value()->GetBehaviour<LevelData>())
+        if (built.Value()->GetBehaviour<LevelData>()) {
+            CheckTargets(path, *built.Value());
             if (Engine::Status status = CheckLevel(*built.Value(), path); !status)
                 _problems.push_back({path, "", status.GetError().message});
+        }
+    }
+
+    // Every enemy, seen from the stop where it acts, must be big enough for a thumb; a smaller one
+    // is a warning, as the level still plays.
+    void CheckTargets(const std::string& path, const Engine::SceneObject& root) {
+        const View& view = EyeView();
+        for (const Waypoint* stop : root.GetBehavioursInChildren<Waypoint>()) {
+            const Engine::SceneNode* point = stop->point.Get();
+            if (!point)
+                continue;
+            PlayerEye eye;
+            eye.position = point->Position() + point->Rotation() * view.eye;
+            eye.fieldOfView = view.fieldOfView;
+            for (const EnemyView* enemy : stop->Object().GetBehavioursInChildren<EnemyView>()) {
+                const PresentedSize size = PresentedBody(*enemy, eye);
+                if (size.width >= ThumbTarget.x && size.height >= ThumbTarget.y)
+                    continue;
+                char message[200];
+                std::snprintf(
+                    message, sizeof message,
+                    "seen from its stop the enemy's body is %.0f by %.0f px at %.0fx%.0f, less than "
+                    "a thumb's %.0f by %.0f: bring it nearer",
+                    size.width, size.height, eye.screen.x, eye.screen.y, ThumbTarget.x, ThumbTarget.y);
+                _warnings.push_back({path, PathOf(enemy->Object()), message});
+            }
+        }
+    }
+
+    // Where the player's eye sits above a stop's point and how wide the camera sees, from the
+    // configuration's player and the first scene with a camera; the game's defaults without them.
+    struct View {
+        glm::vec3 eye{0.0f, 1.6f, 0.0f};
+        float fieldOfView = Engine::Camera{}.fieldOfView;
+    };
+    const View& EyeView() {
+        if (_view)
+            return *_view;
+        _view = View{};
+        Engine::Scene scene(_runtime.GetServices());
+        const auto config = _runtime.Assets().Load<GameConfig>("config/game.json");
+        if (config && config.Value()->playerViewPrefab) {
+            const auto player = config.Value()->playerViewPrefab->Instantiate(scene);
+            const Prairie::PlayerView* found =
+                player ? player.Value()->GetBehaviour<Prairie::PlayerView>() : nullptr;
+            if (found && found->cameraPlace.Get())
+                _view->eye = found->cameraPlace.Get()->Position() - player.Value()->Node().Position();
+        }
+        const auto scenes = _runtime.Assets().SceneList();
+        for (const std::string& name : scenes ? scenes.Value() : std::vector<std::string>{}) {
+            Engine::Scene built(_runtime.GetServices());
+            if (!_runtime.Assets().BuildScene(name, built))
+                continue;
+            const SceneData* data = built.FindFirstByType<SceneData>();
+            if (data && data->camera.Get()) {
+                _view->fieldOfView = data->camera.Get()->fieldOfView;
+                break;
+            }
+        }
+        return *_view;
     }
 
     void CheckObjects(const std::string& path, const Engine::SceneObject& root, bool effect) {
@@ -261,6 +329,8 @@ private:
 
     Engine::Runtime _runtime;
     std::vector<Engine::Error> _problems;
+    std::vector<Engine::Error> _warnings;
+    std::optional<View> _view;
 };
 
 bool IsAssetFile(const std::filesystem::path& file) {
@@ -295,7 +365,8 @@ std::filesystem::path FolderNamed(const std::string& given, const std::filesyste
 } // namespace
 
 std::vector<Engine::Error> ValidateAssets(const std::filesystem::path& assets,
-                                          const std::vector<std::string>& files) {
+                                          const std::vector<std::string>& files,
+                                          std::vector<Engine::Error>* warnings) {
     Engine::Log::SetQuiet(true);
     Checker checker(assets);
     if (files.empty())
@@ -316,12 +387,18 @@ std::vector<Engine::Error> ValidateAssets(const std::filesystem::path& assets,
     }
     Engine::Log::SetQuiet(false);
     // A broken file reached from several places is listed once.
-    std::vector<Engine::Error> unique;
     std::set<std::string> seen;
-    for (Engine::Error& problem : checker.TakeProblems())
-        if (seen.insert(problem.ToString()).second)
-            unique.push_back(std::move(problem));
-    return unique;
+    auto once = [&seen](std::vector<Engine::Error> all) {
+        std::vector<Engine::Error> unique;
+        for (Engine::Error& problem : all)
+            if (seen.insert(problem.ToString()).second)
+                unique.push_back(std::move(problem));
+        return unique;
+    };
+    std::vector<Engine::Error> problems = once(checker.TakeProblems());
+    if (warnings)
+        *warnings = once(checker.TakeWarnings());
+    return problems;
 }
 
 } // namespace Prairie

@@ -16,8 +16,10 @@ namespace Prairie {
 // could not be played: levels without a stop, nested stops, enemies that could never die or that stand
 // outside every stop, hostages outside every stop, shooters without a muzzle, explosives that could
 // never go off, effects that would never end, a short effect list, no shot sound, an entry behaviour
-// without what the start hands over.
+// without what the start hands over. What plays but plays badly goes to `warnings` when given: an
+// enemy that, seen from its stop, shows a body smaller than a thumb can hit.
 std::vector<Engine::Error> ValidateAssets(const std::filesystem::path& assets,
-                                          const std::vector<std::string>& files);
+                                          const std::vector<std::string>& files,
+                                          std::vector<Engine::Error>* warnings = nullptr);
 
 } // namespace Prairie

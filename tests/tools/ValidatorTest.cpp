@@ -86,6 +86,30 @@ TEST(Validator, ChecksAFileOutsideTheAssetsUnderTheNameGiven) {
     EXPECT_EQ(problems[0].message, "the level has no active Waypoint, so it cannot be played");
 }
 
+// Seen from its stop, a bandit 40 m off shows a body smaller than a thumb: a warning, not a problem,
+// and only for that one; the one 12 m off is left alone.
+TEST(Validator, WarnsOfAnEnemyTooSmallForAThumbAtItsStop) {
+    Testing::TempDir author;
+    const std::string level = author
+                                  .Write("far.json", R"({"name": "Far", "behaviours": [{"type": "LevelData"}],
+        "children": [{"name": "Stop", "position": [5, 0, 10], "rotation": [0, 90, 0],
+            "behaviours": [{"type": "Waypoint", "point": "Point"}], "children": [{"name": "Point"},
+            {"name": "Near", "template": "templates/enemy_shooter.json", "position": [0, 0, 12],
+             "rotation": [0, 180, 0]},
+            {"name": "Distant", "template": "templates/enemy_shooter.json", "position": [3, 2, 40],
+             "rotation": [0, 180, 0]}]}]})")
+                                  .string();
+    std::vector<Engine::Error> warnings;
+    const std::vector<Engine::Error> problems =
+        Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {level}, &warnings);
+    EXPECT_TRUE(problems.empty()) << problems.front().ToString();
+    ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings.size());
+    EXPECT_EQ(warnings[0].file, level);
+    EXPECT_EQ(warnings[0].pointer, "/Far/Stop/Distant");
+    EXPECT_NE(warnings[0].message.find("less than a thumb's 48 by 96"), std::string::npos)
+        << warnings[0].message;
+}
+
 // What a path names decides what is checked: a folder, every asset file below it (also one named like
 // a file); anything that is not an asset file is a problem rather than a clean result.
 TEST(Validator, APathIsAnAssetFileOrAFolderOfThem) {
