@@ -4,12 +4,16 @@
 #include "cli/PlayCommand.h"
 #include "cli/TypesCommand.h"
 #include "cli/ValidateCommand.h"
+#include "engine/app/CrashGuard.h"
+#include "engine/prefs/PrefsStore.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunChosen(int argc, char** argv) {
     using namespace Prairie::Cli;
     CLI::App app{"Prairie: a rail shooter in the old west"};
     app.set_version_flag("--version", std::string("prairie ") + PRAIRIE_VERSION,
@@ -43,4 +47,17 @@ int main(int argc, char** argv) {
     if (balance.Chosen())
         return balance.Run(play.Assets(), argv[0]);
     return play.Run(app, argv[0]);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Reports go beside the saved progress; a play run with --prefs moves them beside its file.
+    Engine::InstallCrashHandler(Engine::PrefsStore::DefaultFile().parent_path());
+    // Whatever a command lets through ends it with the crash report, never with an abort.
+    try {
+        return RunChosen(argc, argv);
+    } catch (...) {
+        Engine::ExitWithCrashReport(Engine::CurrentFailure());
+    }
 }

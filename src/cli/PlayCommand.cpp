@@ -88,6 +88,9 @@ int Run(const PlayOptions& options, const char* executable) {
     settings.assets = *assets;
     settings.prefsFile =
         options.prefs.empty() ? Engine::PrefsStore::DefaultFile() : std::filesystem::path(options.prefs);
+    const std::filesystem::path dataFolder =
+        settings.prefsFile.has_parent_path() ? settings.prefsFile.parent_path() : std::filesystem::path(".");
+    Engine::InstallCrashHandler(dataFolder);
     settings.seed = options.seed;
     settings.adsOptions = options.ads;
     settings.offline = options.offline;
@@ -124,8 +127,6 @@ int Run(const PlayOptions& options, const char* executable) {
     if (window)
         Engine::AddWindowModules(engine, *window);
     Engine::PrefsStore& prefs = *engine.GetServices().prefs;
-    const std::filesystem::path dataFolder =
-        settings.prefsFile.has_parent_path() ? settings.prefsFile.parent_path() : std::filesystem::path(".");
     const int status =
         Engine::RunGuarded(prefs, dataFolder, [&] { return Play(engine, window.get(), options); });
     // After a crash the scene may be half-changed: progress is already saved, so nothing is torn down.

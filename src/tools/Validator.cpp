@@ -17,7 +17,6 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -65,16 +64,13 @@ public:
         }
         if (named.file.extension() != ".json")
             return;
-        const Engine::Result<std::string> text = Engine::ReadFileText(named.file, path);
-        if (!text) {
-            _problems.push_back({path, "", text.GetError().message});
+        // Read as the game reads it, within the same limits.
+        const Engine::Result<nlohmann::json> read = Engine::ReadJsonFile(named.file, path);
+        if (!read) {
+            _problems.push_back(read.GetError());
             return;
         }
-        const nlohmann::json json = nlohmann::json::parse(text.Value(), nullptr, false);
-        if (json.is_discarded()) {
-            _problems.push_back({path, "", "is not valid JSON"});
-            return;
-        }
+        const nlohmann::json& json = read.Value();
         if (named.asset == "scenes.json")
             CheckSceneList();
         else if (json.is_object() && json.contains("objects"))

@@ -1,17 +1,29 @@
 #include "engine/app/CrashGuard.h"
 
 #include "engine/core/StampedPath.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsStore.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <execinfo.h>
-#include <fstream>
-#include <system_error>
+#include <new>
+#include <thread>
 
 namespace Engine {
 
 namespace {
+
+// Freed before a report is written, so that writing it can take memory when none was left.
+constexpr std::size_t ReserveBytes = std::size_t{4} << 20;
+std::atomic<void*> reserve{nullptr};
+std::filesystem::path reportFolder = ".";
+
+void ReleaseReserve() {
+    std::free(reserve.exchange(nullptr));
+}
 
 // The frames of the code that caught the failure, innermost first.
 std::string Backtrace() {
@@ -27,33 +39,83 @@ std::string Backtrace() {
 
 } // namespace
 
-std::filesystem::path WriteCrashReport(const std::filesystem::path& dataFolder, const std::string& message) {
-    std::error_code error;
-    std::filesystem::create_directories(dataFolder, error);
+std::string CurrentFailure() {
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return "the program could not go on";
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
+
+namespace {
+
+void TellReport(const std::filesystem::path& report, const std::filesystem::path& folder,
+                const std::string& failure) {
+    if (report.empty())
+        std::fprintf(stderr, "prairie: no crash report could be written in %s: %s\n",
+                     Platform::Quoted(folder).c_str(), failure.c_str());
+    else
+        std::fprintf(stderr, "prairie: crash report written to %s\n", Platform::Quoted(report).c_str());
+}
+
+[[noreturn]] void OnTerminate() {
+    ExitWithCrashReport(CurrentFailure() + ", where it could not be caught");
+}
+
+} // namespace
+
+void InstallCrashHandler(const std::filesystem::path& dataFolder) {
+    reportFolder = dataFolder;
+    if (!reserve.load())
+        reserve = std::malloc(ReserveBytes);
+    std::set_terminate(&OnTerminate);
+}
+
+void ExitWithCrashReport(const std::string& message) {
+    // Two threads failing at once: the first one reports, the other waits for the exit.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true))
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    ReleaseReserve();
+    std::string failure;
+    const std::filesystem::path report = WriteCrashReport(reportFolder, message, failure);
+    std::fprintf(stderr, "prairie: stopped by an error: %s\n", message.c_str());
+    std::fprintf(stderr, "prairie: progress is as it was last saved\n");
+    TellReport(report, reportFolder, failure);
+    std::fflush(nullptr);
+    std::_Exit(CrashExit);
+}
+
+std::filesystem::path WriteCrashReport(const std::filesystem::path& dataFolder, const std::string& message,
+                                       std::string& failure) {
     const std::filesystem::path file = StampedFreePath((dataFolder / "crash-").string(), ".txt");
-    std::ofstream out(file);
-    out << "prairie stopped: " << message << "\n\nbacktrace:\n" << Backtrace();
-    out.close();
-    return out ? file : std::filesystem::path();
+    failure = Platform::ReplaceFile(file, "prairie stopped: " + message + "\n\nbacktrace:\n" + Backtrace());
+    return failure.empty() ? file : std::filesystem::path();
 }
 
 int RunGuarded(PrefsStore& prefs, const std::filesystem::path& dataFolder, const std::function<int()>& play) {
     std::string message;
     try {
         return play();
-    } catch (const std::exception& error) {
-        message = error.what();
     } catch (...) {
-        message = "an exception that is not a std::exception";
+        // Out of memory, saving and reporting need what was held back.
+        ReleaseReserve();
+        message = CurrentFailure();
     }
     const bool saved = prefs.Save();
-    const std::filesystem::path report = WriteCrashReport(dataFolder, message);
+    std::string failure;
+    const std::filesystem::path report = WriteCrashReport(dataFolder, message, failure);
     std::fprintf(stderr, "prairie: stopped by an error: %s\n", message.c_str());
     std::fprintf(stderr, "prairie: progress %s\n", saved ? "was saved" : "could not be saved");
-    if (report.empty())
-        std::fprintf(stderr, "prairie: no crash report could be written in '%s'\n", dataFolder.c_str());
-    else
-        std::fprintf(stderr, "prairie: crash report written to '%s'\n", report.c_str());
+    TellReport(report, dataFolder, failure);
     return CrashExit;
 }
 

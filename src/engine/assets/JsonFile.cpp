@@ -3,7 +3,6 @@
 #include "engine/core/FileReader.h"
 
 #include <utility>
-#include <vector>
 
 namespace Engine {
 
@@ -17,23 +16,61 @@ std::string WithoutExceptionTag(const std::string& message) {
     return message;
 }
 
-// Copying or comparing a parsed value recurses once per level, so deeper documents are refused
-// before anything else touches them. Real files stay far below this.
+// Copying or comparing a parsed value recurses once per level, so deeper documents are refused while
+// they are read, before anything else touches them. Real files stay far below this.
 constexpr int MaxJsonDepth = 256;
 
-bool NestedDeeperThan(const nlohmann::json& root, int limit) {
-    std::vector<std::pair<const nlohmann::json*, int>> pending{{&root, 0}};
-    while (!pending.empty()) {
-        const auto [value, depth] = pending.back();
-        pending.pop_back();
-        if (depth > limit)
-            return true;
-        if (value->is_structured())
-            for (const nlohmann::json& member : *value)
-                pending.push_back({&member, depth + 1});
+// What one file may build: the largest level holds under two thousand values. A file of tiny values
+// near the size limit would otherwise build gigabytes of tree before anything could refuse it.
+constexpr std::size_t MaxJsonValues = 500'000;
+
+// Goes through the text as the parser reads it, building nothing, and stops at the first value past a
+// limit: what a file would build is known before any of it is built.
+class ValueCounter : public nlohmann::json_sax<nlohmann::json> {
+public:
+    // Why the text passes a limit; empty while it does not.
+    const std::string& Passed() const { return _passed; }
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    // The parse that follows reports the error in its own words.
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
     }
-    return false;
-}
+
+private:
+    // `_depth` is how many arrays and objects hold the value.
+    bool Value() {
+        if (_depth > MaxJsonDepth)
+            _passed = "JSON nested more than " + std::to_string(MaxJsonDepth) + " levels deep";
+        else if (++_values > MaxJsonValues)
+            _passed = "more than " + std::to_string(MaxJsonValues) + " JSON values in one file";
+        return _passed.empty();
+    }
+    bool Open() {
+        const bool counted = Value();
+        ++_depth;
+        return counted;
+    }
+    bool Close() {
+        --_depth;
+        return true;
+    }
+
+    int _depth = 0;
+    std::size_t _values = 0;
+    std::string _passed;
+};
 
 } // namespace
 
@@ -42,11 +79,12 @@ Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, const std
     if (!read)
         return read.GetError();
     const std::string& text = read.Value();
+    ValueCounter counter;
+    nlohmann::json::sax_parse(text, &counter, nlohmann::json::input_format_t::json, false);
+    if (!counter.Passed().empty())
+        return Error{name, "", counter.Passed()};
     try {
-        nlohmann::json parsed = nlohmann::json::parse(text);
-        if (NestedDeeperThan(parsed, MaxJsonDepth))
-            return Error{name, "", "JSON nested more than " + std::to_string(MaxJsonDepth) + " levels deep"};
-        return parsed;
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& error) {
         // Parse errors, and numbers too large for a double.
         return Error{name, "", "invalid JSON: " + WithoutExceptionTag(error.what())};

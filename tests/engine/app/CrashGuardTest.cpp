@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +59,28 @@ TEST(CrashGuard, AThrowingFrameSavesProgressAndWritesAReport) {
     EXPECT_NE(report.find("the saloon door fell off"), std::string::npos) << report;
     EXPECT_NE(report.find("backtrace:"), std::string::npos) << report;
     EXPECT_NE(told.find(reports[0].string()), std::string::npos) << told;
+}
+
+// Memory running out where nothing can catch it (here in a thread of its own) still ends the process with
+// the report and status 70, not an abort.
+TEST(CrashGuard, AFailureNothingCanCatchEndsWithTheReport) {
+    Testing::TempDir folder;
+    const std::filesystem::path dataFolder = folder.Path() / "data";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(STDERR_FILENO);
+        Engine::InstallCrashHandler(dataFolder);
+        std::thread([] { throw std::bad_alloc(); }).join();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), Engine::CrashExit);
+    const std::vector<std::filesystem::path> reports = CrashReports(dataFolder);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(Engine::ReadWholeFile(reports[0]).text.find("out of memory"), std::string::npos);
 }
 
 } // namespace

@@ -6,7 +6,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +49,52 @@ TEST(FileReader, ReadsOnlyRegularFilesAndNamesWhatItRefuses) {
     ASSERT_FALSE(json);
     EXPECT_EQ(json.GetError().file, "levels/folder.json");
     EXPECT_NE(json.GetError().message.find("is a folder, not a file"), std::string::npos);
+}
+
+// Bytes of address space the process holds now.
+rlim_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A level of sixty megabytes of empty objects would build gigabytes of tree: it is refused by what it
+// would build, within a memory limit that building it would pass many times over.
+TEST(FileReader, AFileOfCountlessTinyValuesIsRefusedWithinAMemoryLimit) {
+    Testing::TempDir folder;
+    const std::filesystem::path file = folder.Path() / "big.json";
+    {
+        std::ofstream out(file);
+        out << R"({"name": "Level", "children": [)";
+        const std::string block = [] {
+            std::string objects;
+            for (int i = 0; i < 100000; ++i)
+                objects += "{},";
+            return objects;
+        }();
+        for (int i = 0; i < 200; ++i)
+            out << block;
+        out << "{}]}";
+    }
+    ASSERT_GT(std::filesystem::file_size(file), 60'000'000u);
+
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        // The sanitizers reserve far more address space than they use, so there only the refusal is seen.
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit limit{AddressSpaceInUse() + (rlim_t{400} << 20), RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+#endif
+        const Engine::Result<nlohmann::json> json = Engine::ReadJsonFile(file, "levels/big.json");
+        _exit(!json && json.GetError().message == "more than 500000 JSON values in one file" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

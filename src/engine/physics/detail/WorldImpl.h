@@ -5,6 +5,7 @@
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/DueList.h"
 #include "engine/physics/detail/JointUpkeep.h"
+#include "engine/physics/detail/LibraryMemory.h"
 #include "engine/physics/detail/PhysicsQueries.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/physics/detail/PhysicsShapes.h"
@@ -125,6 +126,8 @@ struct PhysicsWorld::Impl {
     // Something may have moved, joined, left or changed shape: the lagging objects are looked up again.
     void ForgetLagging() { laggingKnown = false; }
 
+    // First, so that everything of the library below takes memory by the throwing rule.
+    PhysicsDetail::LibraryMemory memory;
     btDefaultCollisionConfiguration configuration{PhysicsDetail::SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
