@@ -3,8 +3,8 @@
 // and the shipped assets. Each benchmark iteration is one frame; the counters give the frame's median and
 // 95th percentile and the median's share per bandit, in CPU time of the running thread, so that other work on
 // a shared machine weighs on the figures as little as it can.
-#include "core/GameTypes.h"
 #include "engine/app/Runtime.h"
+#include "game/GameTypes.h"
 #include "tools/PlaySession.h"
 
 #include <benchmark/benchmark.h>

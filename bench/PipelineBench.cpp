@@ -1,13 +1,13 @@
 // One full run of the game's pipeline over a world shaped like a busy level: 60 enemies, 40 props and
 // ten events a frame, on the real headless engine.
 #include "combat/PropViews.h"
-#include "core/EcsStartup.h"
 #include "core/Events.h"
 #include "core/LevelData.h"
 #include "ecs/SystemPipeline.h"
 #include "ecs/World.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/Scene.h"
+#include "game/EcsStartup.h"
 #include "support/game/GameFixture.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,6 @@
 #include "cli/PlayCommand.h"
 
 #include "cli/CommandLine.h"
-#include "core/GameTypes.h"
 #include "engine/app/AssetsLocation.h"
 #include "engine/app/CrashGuard.h"
 #include "engine/app/PlayerSettings.h"
@@ -13,8 +12,9 @@
 #include "engine/core/Services.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/sdk/AdSettings.h"
+#include "game/GameTypes.h"
 #include "tools/HumanBotSettings.h"
-#include "tools/ScreenshotMaker.h"
+#include "ui/ScreenshotMaker.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "cli/TypesCommand.h"
 
-#include "core/GameTypes.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "game/GameTypes.h"
 
 #include <cstdio>
 #include <string>

@@ -2,11 +2,12 @@
 
 #include "core/AsyncService.h"
 #include "core/GameConfig.h"
+#include "core/LevelScreens.h"
 #include "engine/prefs/PrefsStore.h"
-#include "ui/GameUI.h"
 
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace Prairie {
 
@@ -23,9 +24,9 @@ int ReadCounter(Engine::PrefsStore& prefs, const std::string& key) {
 }
 } // namespace
 
-GameState::GameState(const GameConfig& gameConfig, GameUI& gameUI, AsyncService& asyncService,
-                     Engine::PrefsStore& prefs)
-    : _gameUI(gameUI), _gameConfig(gameConfig), _asyncService(asyncService), _prefs(prefs) {}
+GameState::GameState(const GameConfig& gameConfig, Engine::Ref<LevelScreens> screens,
+                     AsyncService& asyncService, Engine::PrefsStore& prefs)
+    : _screens(std::move(screens)), _gameConfig(gameConfig), _asyncService(asyncService), _prefs(prefs) {}
 
 int GameState::CurrentLevel(Engine::PrefsStore& prefs) {
     return ReadCounter(prefs, LevelKey);
@@ -51,10 +52,10 @@ void GameState::CompleteLevel() {
     // The completion count stays at its largest value rather than wrapping past it.
     const int serial = CurrentLevelSerial(_prefs);
     SetCurrentLevelSerial(_prefs, serial < std::numeric_limits<int>::max() ? serial + 1 : serial);
-    const Engine::Ref<GameUI> gameUI = &_gameUI;
+    const Engine::Ref<LevelScreens> screens = _screens;
     _asyncService.ExecuteDelayed(
-        [gameUI] {
-            if (GameUI* ui = gameUI.Get())
+        [screens] {
+            if (LevelScreens* ui = screens.Get())
                 ui->ShowCompletePanel();
         },
         1.0f);
@@ -62,16 +63,16 @@ void GameState::CompleteLevel() {
 
 void GameState::GameOver() {
     _gameStarted = false;
-    const Engine::Ref<GameUI> gameUI = &_gameUI;
+    const Engine::Ref<LevelScreens> screens = _screens;
     _asyncService.ExecuteDelayed(
-        [gameUI] {
-            if (GameUI* ui = gameUI.Get())
+        [screens] {
+            if (LevelScreens* ui = screens.Get())
                 ui->Blink();
         },
         1.0f);
     _asyncService.ExecuteDelayed(
-        [gameUI] {
-            if (GameUI* ui = gameUI.Get())
+        [screens] {
+            if (LevelScreens* ui = screens.Get())
                 ui->ShowFailPanel();
         },
         1.5f);

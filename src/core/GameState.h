@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/Ref.h"
+
 namespace Engine {
 class PrefsStore;
 }
@@ -7,13 +9,14 @@ class PrefsStore;
 namespace Prairie {
 
 struct GameConfig;
-class GameUI;
+class LevelScreens;
 class AsyncService;
 
 // The run's small shared state, and the level progression that is stored between runs.
 class GameState {
 public:
-    GameState(const GameConfig& gameConfig, GameUI& gameUI, AsyncService& asyncService,
+    // The screens are looked at when a panel is due: once they are removed, none is shown.
+    GameState(const GameConfig& gameConfig, Engine::Ref<LevelScreens> screens, AsyncService& asyncService,
               Engine::PrefsStore& prefs);
 
     bool GameStarted() const { return _gameStarted; }
@@ -35,7 +38,7 @@ public:
 
 private:
     bool _gameStarted = true;
-    GameUI& _gameUI;
+    Engine::Ref<LevelScreens> _screens;
     const GameConfig& _gameConfig;
     AsyncService& _asyncService;
     int _killCount = 0;

@@ -3,7 +3,6 @@
 #include "bonus/RewardedAdBtn.h"
 #include "combat/ExplosivesView.h"
 #include "core/Components.h"
-#include "core/EcsStartup.h"
 #include "core/PlayerView.h"
 #include "ecs/World.h"
 #include "enemies/EnemyView.h"
@@ -11,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Scene.h"
+#include "game/EcsStartup.h"
 #include "tools/BotSight.h"
 
 #include <algorithm>

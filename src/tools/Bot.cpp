@@ -1,11 +1,11 @@
 #include "tools/Bot.h"
 
-#include "core/EcsStartup.h"
 #include "core/GameState.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "game/EcsStartup.h"
 #include "tools/BotSight.h"
 
 namespace Prairie {

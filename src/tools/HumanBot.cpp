@@ -3,7 +3,6 @@
 #include "bonus/RewardedAdBtn.h"
 #include "combat/ExplosivesView.h"
 #include "core/Components.h"
-#include "core/EcsStartup.h"
 #include "core/GameState.h"
 #include "ecs/World.h"
 #include "enemies/EnemyView.h"
@@ -14,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiSystem.h"
+#include "game/EcsStartup.h"
 #include "tools/BotSight.h"
 
 #include <algorithm>

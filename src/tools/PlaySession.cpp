@@ -1,6 +1,5 @@
 #include "tools/PlaySession.h"
 
-#include "core/EcsStartup.h"
 #include "core/LevelData.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetDatabase.h"
@@ -17,6 +16,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/EcsStartup.h"
 #include "level/LevelCheck.h"
 #include "tools/AutoplayBot.h"
 #include "tools/HumanBot.h"

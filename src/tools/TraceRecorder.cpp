@@ -3,7 +3,6 @@
 #include "combat/ExplosivesView.h"
 #include "combat/PropViews.h"
 #include "core/Components.h"
-#include "core/EcsStartup.h"
 #include "core/EffectType.h"
 #include "core/Events.h"
 #include "core/GameState.h"
@@ -21,6 +20,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/EcsStartup.h"
 #include "ui/GameUI.h"
 #include "ui/UIPanel.h"
 

@@ -1,10 +1,8 @@
 #include "tools/Validator.h"
 
 #include "combat/ExplosivesView.h"
-#include "core/EcsStartup.h"
 #include "core/Extensions.h"
 #include "core/GameConfig.h"
-#include "core/GameTypes.h"
 #include "core/LevelData.h"
 #include "core/PlayerView.h"
 #include "enemies/EnemyView.h"
@@ -23,6 +21,8 @@
 #include "engine/physics/Ragdoll.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "game/EcsStartup.h"
+#include "game/GameTypes.h"
 #include "level/LevelCheck.h"
 #include "tools/TargetSize.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EngineTypes.h"
+#include "core/LevelScreens.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -13,14 +14,14 @@ class TutorialPanel;
 } // namespace UI
 
 // The screen layer: start hint, tutorial, complete and fail panels, and the damage flash.
-class GameUI : public Engine::Behaviour {
+class GameUI : public Engine::Behaviour, public LevelScreens {
 public:
     static const int BlinkTriggerHash;
 
     void ShowStartHint(bool state);
-    void ShowCompletePanel();
-    void ShowFailPanel();
-    void Blink();
+    void ShowCompletePanel() override;
+    void ShowFailPanel() override;
+    void Blink() override;
     void OnContinueClicked();
     void OnRestartClicked();
 

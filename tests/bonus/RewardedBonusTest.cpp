@@ -1,7 +1,6 @@
 #include "bonus/AdRewarded.h"
 #include "bonus/RewardedAdBtn.h"
 #include "core/Components.h"
-#include "core/EcsStartup.h"
 #include "core/Events.h"
 #include "core/GameState.h"
 #include "core/PlayerView.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/LocalAdNetwork.h"
 #include "engine/ui/Image.h"
+#include "game/EcsStartup.h"
 #include "support/game/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 #include "combat/BulletView.h"
 #include "combat/PropViews.h"
-#include "core/EcsStartup.h"
 #include "core/Events.h"
 #include "core/PlayerView.h"
 #include "core/PropKinds.h"
@@ -10,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "game/EcsStartup.h"
 #include "support/game/GameFixture.h"
 
 #include <algorithm>

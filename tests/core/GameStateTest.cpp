@@ -65,7 +65,7 @@ TEST(GameState, CompleteLevelAdvancesAndWrapsTheStoredIndex) {
         Screens screens(fixture.Scene());
         const GameConfig config = ConfigWithLevels(c.levels);
         GameState::SetCurrentLevel(prefs, c.current);
-        GameState state(config, *screens.gameUI, *screens.async, prefs);
+        GameState state(config, Engine::Ref<GameUI>(screens.gameUI), *screens.async, prefs);
         state.CompleteLevel();
         EXPECT_FALSE(state.GameStarted());
         EXPECT_EQ(GameState::CurrentLevel(prefs), c.next) << c.levels << " levels from " << c.current;
@@ -82,7 +82,7 @@ TEST(GameState, CompletionCountStopsAtItsLargestValue) {
         Screens screens(fixture.Scene());
         const GameConfig config = ConfigWithLevels(2);
         GameState::SetCurrentLevelSerial(prefs, c[0]);
-        GameState(config, *screens.gameUI, *screens.async, prefs).CompleteLevel();
+        GameState(config, Engine::Ref<GameUI>(screens.gameUI), *screens.async, prefs).CompleteLevel();
         EXPECT_EQ(GameState::CurrentLevelSerial(prefs), c[1]) << c[0];
     }
 }
@@ -91,7 +91,7 @@ TEST(GameState, CompletePanelComesOneSecondLater) {
     Testing::EngineFixture fixture;
     Screens screens(fixture.Scene());
     const GameConfig config = ConfigWithLevels(2);
-    GameState state(config, *screens.gameUI, *screens.async, *fixture.Services().prefs);
+    GameState state(config, Engine::Ref<GameUI>(screens.gameUI), *screens.async, *fixture.Services().prefs);
     fixture.Step();
     state.CompleteLevel();
     fixture.Step(59);
@@ -107,7 +107,7 @@ TEST(GameState, GameOverShowsTheFailPanelAfterOneAndAHalfSecondsAndKeepsTheCount
     Screens screens(fixture.Scene());
     const GameConfig config = ConfigWithLevels(3);
     GameState::SetCurrentLevel(prefs, 2);
-    GameState state(config, *screens.gameUI, *screens.async, prefs);
+    GameState state(config, Engine::Ref<GameUI>(screens.gameUI), *screens.async, prefs);
     fixture.Step();
     state.GameOver();
     EXPECT_FALSE(state.GameStarted());
@@ -123,7 +123,7 @@ TEST(GameState, PendingPanelDiesWithTheScene) {
     Testing::EngineFixture fixture;
     Screens screens(fixture.Scene());
     const GameConfig config = ConfigWithLevels(2);
-    GameState state(config, *screens.gameUI, *screens.async, *fixture.Services().prefs);
+    GameState state(config, Engine::Ref<GameUI>(screens.gameUI), *screens.async, *fixture.Services().prefs);
     Engine::Ref<UI::UIPanel> complete = screens.gameUI->_completePanel;
     state.CompleteLevel();
     fixture.Step(30);

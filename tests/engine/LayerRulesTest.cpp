@@ -49,29 +49,31 @@ const std::vector<std::string> PlatformHeaders = {"SDL",
                                                   "BulletDynamics/",
                                                   "LinearMath/"};
 
-const std::vector<SourceFile>& Sources() {
-    static const std::vector<SourceFile> files = [] {
-        const fs::path root = fs::path(PRAIRIE_SOURCE_DIR) / "src";
-        const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-        std::vector<SourceFile> found;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-            const std::string extension = entry.path().extension().string();
-            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
-                continue;
-            SourceFile file{fs::relative(entry.path(), root).generic_string(), {}};
-            std::ifstream stream(entry.path());
-            std::string text;
-            for (int line = 1; std::getline(stream, text); ++line) {
-                std::smatch match;
-                if (std::regex_search(text, match, includeLine))
-                    file.includes.push_back({match[2].str(), match[1].str() == "<", line});
-            }
-            found.push_back(std::move(file));
+// Every header and source file under `root`, with its include lines, in path order.
+std::vector<SourceFile> ReadSources(const fs::path& root) {
+    const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<SourceFile> found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+            continue;
+        SourceFile file{fs::relative(entry.path(), root).generic_string(), {}};
+        std::ifstream stream(entry.path());
+        std::string text;
+        for (int line = 1; std::getline(stream, text); ++line) {
+            std::smatch match;
+            if (std::regex_search(text, match, includeLine))
+                file.includes.push_back({match[2].str(), match[1].str() == "<", line});
         }
-        std::sort(found.begin(), found.end(),
-                  [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
-        return found;
-    }();
+        found.push_back(std::move(file));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
+    return found;
+}
+
+const std::vector<SourceFile>& Sources() {
+    static const std::vector<SourceFile> files = ReadSources(fs::path(PRAIRIE_SOURCE_DIR) / "src");
     return files;
 }
 
@@ -105,8 +107,49 @@ void ForEachInclude(const std::set<std::string>& folders,
                 check(file, include);
 }
 
-const std::set<std::string> GameFolders = {"",   "core",  "level", "combat", "enemies",
-                                           "fx", "bonus", "ui",    "tools",  "cli"};
+// The game's floors, lowest first, all above the engine and the entity facility. A folder includes
+// only its own floor or those below it; "" is a file at the top of src/ (main.cpp).
+const std::map<std::string, int> GameFloors = {
+    {"core", 1},  {"fx", 2},   {"bonus", 3}, {"ui", 4},   {"enemies", 5}, {"combat", 6},
+    {"level", 7}, {"game", 8}, {"tools", 9}, {"cli", 10}, {"", 11},
+};
+
+const std::set<std::string> GameFolders = [] {
+    std::set<std::string> folders;
+    for (const auto& [folder, floor] : GameFloors)
+        folders.insert(folder);
+    return folders;
+}();
+
+// Every include of `files` that runs up a floor or into a folder with no floor, engine and game alike,
+// as "src/<file>:<line> includes <name>: <why>".
+std::vector<std::string> FloorBreaks(const std::vector<SourceFile>& files) {
+    std::vector<std::string> breaks;
+    for (const SourceFile& file : files) {
+        const std::string top = TopFolder(file.path);
+        for (const Include& include : file.includes) {
+            if (include.angled)
+                continue;
+            const std::string to = TopFolder(include.name);
+            if (top == "engine") {
+                const std::string from = EngineModuleOf(file.path);
+                if (!StartsWith(include.name, "engine/"))
+                    continue; // EngineIncludesNoGameHeader says so
+                const std::string target = EngineModuleOf(include.name);
+                if (!EngineFloors.count(from) || !EngineFloors.count(target))
+                    breaks.push_back(Where(file, include) + ": an engine folder with no floor");
+                else if (EngineFloors.at(target) > EngineFloors.at(from))
+                    breaks.push_back(Where(file, include) + ": a floor above");
+            } else if (top != "ecs" && to != "engine" && to != "ecs") {
+                if (!GameFloors.count(top) || !GameFloors.count(to))
+                    breaks.push_back(Where(file, include) + ": a game folder with no floor");
+                else if (GameFloors.at(to) > GameFloors.at(top))
+                    breaks.push_back(Where(file, include) + ": a floor above");
+            }
+        }
+    }
+    return breaks;
+}
 
 } // namespace
 
@@ -121,16 +164,23 @@ TEST(LayerRules, TheSourceTreeIsRead) {
         EXPECT_TRUE(known.count(folder)) << "src/" << folder << " has no layer rule here";
 }
 
-TEST(LayerRules, EngineFloorsIncludeOnlyTheirOwnFloorOrBelow) {
-    ForEachInclude({"engine"}, [](const SourceFile& file, const Include& include) {
-        const std::string from = EngineModuleOf(file.path);
-        ASSERT_TRUE(EngineFloors.count(from)) << "src/" << file.path << ": engine folder with no floor";
-        if (include.angled || !StartsWith(include.name, "engine/"))
-            return;
-        const std::string to = EngineModuleOf(include.name);
-        ASSERT_TRUE(EngineFloors.count(to)) << Where(file, include) << ": engine folder with no floor";
-        EXPECT_LE(EngineFloors.at(to), EngineFloors.at(from)) << Where(file, include) << ": a floor above";
-    });
+TEST(LayerRules, EveryFolderIncludesOnlyItsOwnFloorOrBelow) {
+    for (const std::string& broken : FloorBreaks(Sources()))
+        ADD_FAILURE() << broken;
+}
+
+// A small tree with a few includes in place and two that run back up, one in the engine and one in
+// the game: the floor check names those two and nothing else.
+TEST(LayerRules, AnIncludeRunningBackUpIsFound) {
+    const std::vector<SourceFile> fixture = ReadSources(fs::path(PRAIRIE_TEST_FIXTURES) / "layers" / "src");
+    ASSERT_FALSE(fixture.empty());
+    const std::vector<std::string> expected = {
+        "src/core/RunState.h:4 includes ui/GameUI.h: a floor above",
+        "src/engine/scene/SceneView.h:4 includes engine/render/Camera.h: a floor above",
+        "src/fx/Sparks.h:5 includes tools/Bot.h: a floor above",
+        "src/level/Stop.h:3 includes props/Crate.h: a game folder with no floor",
+    };
+    EXPECT_EQ(FloorBreaks(fixture), expected);
 }
 
 TEST(LayerRules, EngineModulesOnOneFloorIncludeEachOtherOneWayOnly) {

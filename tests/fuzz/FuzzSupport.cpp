@@ -1,7 +1,7 @@
 #include "fuzz/FuzzSupport.h"
 
-#include "core/GameTypes.h"
 #include "engine/core/Log.h"
+#include "game/GameTypes.h"
 #include "tools/Validator.h"
 
 #include <cstdlib>

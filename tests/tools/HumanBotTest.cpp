@@ -1,8 +1,8 @@
 // The human bot plays the shipped game as a person would: late, a little off, and the same way for a
 // seed; the balance run over it gives the same figures however many runs go at once.
 #include "tools/HumanBot.h"
-#include "core/GameTypes.h"
 #include "engine/app/Runtime.h"
+#include "game/GameTypes.h"
 #include "support/EngineFixture.h"
 #include "tools/Balance.h"
 #include "tools/ChildRun.h"

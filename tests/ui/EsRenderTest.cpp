@@ -1,4 +1,3 @@
-#include "core/GameTypes.h"
 #include "engine/app/EngineModules.h"
 #include "engine/app/Runtime.h"
 #include "engine/input/Input.h"
@@ -7,6 +6,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/detail/GlApi.h"
+#include "game/GameTypes.h"
 #include "support/EngineFixture.h"
 #include "tools/PlaySession.h"
 

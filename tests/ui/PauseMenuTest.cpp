@@ -1,7 +1,5 @@
 #include "ui/PauseMenu.h"
 #include "core/Components.h"
-#include "core/EcsStartup.h"
-#include "core/GameTypes.h"
 #include "ecs/World.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioSource.h"
@@ -13,6 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/EcsStartup.h"
+#include "game/GameTypes.h"
 #include "support/EngineFixture.h"
 #include "support/game/ShippedRun.h"
 

@@ -1,4 +1,3 @@
-#include "core/EcsStartup.h"
 #include "core/Events.h"
 #include "engine/assets/CallList.h"
 #include "engine/core/LocalClock.h"
@@ -9,8 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/EcsStartup.h"
 #include "support/game/GameFixture.h"
-#include "tools/ScreenshotMaker.h"
+#include "ui/ScreenshotMaker.h"
 #include "ui/UIButton.h"
 
 #include <filesystem>

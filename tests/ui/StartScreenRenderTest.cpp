@@ -1,4 +1,3 @@
-#include "core/EcsStartup.h"
 #include "core/GameState.h"
 #include "engine/app/EngineModules.h"
 #include "engine/app/Runtime.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/EcsStartup.h"
 #include "support/EngineFixture.h"
 #include "support/game/ShippedGame.h"
 #include "ui/GameUI.h"

@@ -1,5 +1,4 @@
 #include "combat/BulletView.h"
-#include "core/EcsStartup.h"
 #include "core/GameState.h"
 #include "engine/app/Letterbox.h"
 #include "engine/app/Runtime.h"
@@ -10,6 +9,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiRect.h"
+#include "game/EcsStartup.h"
 #include "support/EngineFixture.h"
 #include "support/game/ShippedGame.h"
 #include "tools/TraceRecorder.h"

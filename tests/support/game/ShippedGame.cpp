@@ -1,6 +1,6 @@
 #include "support/game/ShippedGame.h"
 
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 
 namespace Testing {
 

@@ -1,4 +1,4 @@
-#include "core/EcsStartup.h"
+#include "game/EcsStartup.h"
 #include "bonus/BonusView.h"
 #include "bonus/HideBonuses.h"
 #include "core/Components.h"

@@ -1,4 +1,4 @@
-#include "tools/JustRotator.h"
+#include "fx/JustRotator.h"
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/math/Math.h"

@@ -1,4 +1,4 @@
-#include "core/Pipeline.h"
+#include "game/Pipeline.h"
 
 #include "bonus/ActivateBonusSystem.h"
 #include "bonus/RemoveBonusSystem.h"

@@ -1,4 +1,4 @@
-#include "tools/ScreenshotMaker.h"
+#include "ui/ScreenshotMaker.h"
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/LocalClock.h"

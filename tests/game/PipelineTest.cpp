@@ -1,4 +1,4 @@
-#include "core/Pipeline.h"
+#include "game/Pipeline.h"
 #include "ecs/SystemPipeline.h"
 #include "ecs/World.h"
 

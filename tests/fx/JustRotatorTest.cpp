@@ -1,4 +1,4 @@
-#include "tools/JustRotator.h"
+#include "fx/JustRotator.h"
 
 #include "engine/math/Math.h"
 #include "engine/scene/Scene.h"

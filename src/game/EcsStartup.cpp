@@ -1,4 +1,4 @@
-#include "core/EcsStartup.h"
+#include "game/EcsStartup.h"
 
 #include "bonus/HideBonuses.h"
 #include "bonus/RewardedAdBtn.h"
@@ -7,7 +7,6 @@
 #include "core/GameConfig.h"
 #include "core/GameState.h"
 #include "core/LevelData.h"
-#include "core/Pipeline.h"
 #include "ecs/SystemPipeline.h"
 #include "ecs/World.h"
 #include "engine/assets/Template.h"
@@ -21,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "fx/AudioService.h"
+#include "game/Pipeline.h"
 #include "ui/GameUI.h"
 #include "ui/PauseMenu.h"
 #include "ui/UIPanel.h"
@@ -150,7 +150,7 @@ void EcsStartup::StartGame() {
 
 void EcsStartup::BuildPipeline(AsyncService& asyncService, AudioService& audioService) {
     Engine::Scene& scene = GetScene();
-    _gameState = std::make_unique<GameState>(*_gameConfig, *_gameUI, asyncService, *GetServices().prefs);
+    _gameState = std::make_unique<GameState>(*_gameConfig, _gameUI, asyncService, *GetServices().prefs);
     _world = std::make_unique<Ecs::World>();
     _systems = std::make_unique<Ecs::SystemPipeline>(*_world);
     RewardedAdBtn* rewardedAdBtn = _rewardedAdBtn.Get();
