@@ -215,4 +215,42 @@ TEST(EnemyAttack, ShooterGetsUpAtRestAndFiresSevenToTenSecondsLater) {
     EXPECT_NEAR(static_cast<float>(framesToShot) * Frame, shootTime, 2.0f * Frame);
 }
 
+// Down as ragdolls, enemies neither walk nor shoot: the walker's place stays while its bones fall,
+// and the shooter, held down past the moment of its shot, fires nothing, so the player keeps every
+// point.
+TEST(EnemyAttack, ADownedEnemyNeitherWalksNorShoots) {
+    GameFixture game;
+    SceneObject& stop = game.AddWaypoint({0, 0, 0});
+    SceneObject& walker = game.AddEnemy(stop, {0, 0, 6});
+    SceneObject& shooter = game.AddEnemy(stop, {2, 0, 10}, true);
+    game.Start();
+    game.Step(2);
+    constexpr float ShotIn = 0.25f;
+    ShootingOf(game, shooter).shootTime = ShotIn;
+    for (SceneObject* enemy : {&walker, &shooter}) {
+        SceneObject& spine = Part(*enemy, "Spine");
+        Hit(game, spine, spine.Node().Position(), spine.Node().Position() - glm::vec3(0, 0, 0.5f));
+    }
+    game.Step();
+    auto down = [&](SceneObject& enemy) { return game.World().Has<Prairie::Ragdoll>(EntityOf(enemy)); };
+    ASSERT_TRUE(down(walker));
+    ASSERT_TRUE(down(shooter));
+    const glm::vec3 place = walker.Node().Position();
+
+    int frames = 0, walked = 0, flashes = 0;
+    for (; frames < 600; ++frames) {
+        game.Step();
+        if (!down(walker) || !down(shooter))
+            break;
+        walked += walker.Node().Position() != place;
+        for (const GameFixture::Effect& effect : game.Effects())
+            flashes += effect.type == 0;
+    }
+    EXPECT_EQ(walked, 0) << "frames in which the downed walker moved";
+    EXPECT_EQ(flashes, 0) << "muzzle flashes of the downed shooter";
+    EXPECT_GT(frames * Frame, 2.0f * ShotIn);
+    EXPECT_EQ(game.Player().health, 5);
+    EXPECT_FALSE(EnemyOf(game, walker).reachedPlayer);
+}
+
 } // namespace

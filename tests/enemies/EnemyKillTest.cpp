@@ -1,5 +1,6 @@
 #include "bonus/RewardedAdBtn.h"
 #include "core/GameState.h"
+#include "core/PlayerView.h"
 #include "enemies/EnemyTestSupport.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/physics/Ragdoll.h"
@@ -91,6 +92,27 @@ TEST(EnemyKill, CorpseCountsOnceAndNeverGetsUp) {
     EXPECT_FALSE(enemy.GetBehaviour<Engine::Ragdoll>()->IsConnected());
     for (const Engine::Ref<Engine::RigidBody>& bone : EnemyOf(game, enemy).rigidbodies)
         EXPECT_LT(glm::length(bone.Get()->Velocity()), 0.3f);
+}
+
+// The per-frame turn towards the player passes over the dead: while the player moves on past it, a
+// corpse keeps the facing it fell with and the living enemy of the next stop turns to follow.
+TEST(EnemyKill, TheDeadNoLongerTurnToThePlayer) {
+    GameFixture game;
+    SceneObject& enemy = game.AddEnemy(game.AddWaypoint({0, 0, 0}), {0, 0, 6});
+    SceneObject& watcher = game.AddEnemy(game.AddWaypoint({0, 0, 30}), {8, 0, 40});
+    game.Start();
+    game.Step(2);
+    SceneObject& head = Part(enemy, "Head");
+    Hit(game, head, head.Node().Position(), head.Node().Position() - glm::vec3(0, 0, 0.3f));
+    game.Step();
+    ASSERT_TRUE(EnemyOf(game, enemy).killed);
+    const glm::quat fell = enemy.Node().Rotation();
+    const glm::quat watching = watcher.Node().Rotation();
+
+    game.Step(120);
+    ASSERT_GT(game.PlayerView().Node().Position().z, 3.0f);
+    EXPECT_EQ(enemy.Node().Rotation(), fell);
+    EXPECT_LT(std::abs(glm::dot(watcher.Node().Rotation(), watching)), 0.9999f);
 }
 
 } // namespace

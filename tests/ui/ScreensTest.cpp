@@ -10,11 +10,16 @@
 #include "engine/ui/UiRect.h"
 #include "game/EcsStartup.h"
 #include "support/game/GameFixture.h"
+#include "support/game/ShippedGame.h"
 #include "ui/ScreenshotMaker.h"
 #include "ui/UIButton.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
 
 namespace {
 
@@ -128,6 +133,60 @@ TEST(ScreenshotMaker, TheSKeyWritesAFileNamedAfterOneReadingOfTheClock) {
     EXPECT_EQ(capture.WriteRequested(frame), 1);
     EXPECT_TRUE(std::filesystem::exists(engine.Folder().Path() / "shots" / "scr_4_59.png"));
     engine.Services().capture = nullptr;
+}
+
+// Points the user's data folder somewhere else for the life of the object.
+class DataHomeAt {
+public:
+    explicit DataHomeAt(const std::filesystem::path& folder) {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            _old = old;
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~DataHomeAt() {
+        if (_old)
+            ::setenv("XDG_DATA_HOME", _old->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    std::optional<std::string> _old;
+};
+
+// The shipped game scene carries the screenshot key with no folder of its own, so a picture goes
+// under the user's data folder, where the README says.
+TEST(ScreenshotMaker, TheShippedGameSceneWritesOneIntoTheDataFolderWhenSIsPressed) {
+    Testing::TempDir data;
+    const DataHomeAt dataHome(data.Path());
+    Testing::ShippedGame game;
+    ASSERT_TRUE(game.Runtime().LoadScene(0));
+    const std::vector<ScreenshotMaker*> makers = game.Scene().FindByType<ScreenshotMaker>();
+    ASSERT_EQ(makers.size(), 1u);
+    EXPECT_EQ(makers.front()->screenshotFolder, "");
+    game.Services().clock->SetSource([] {
+        std::tm time{};
+        time.tm_min = 12;
+        time.tm_sec = 34;
+        return time;
+    });
+    Engine::ScreenCapture capture;
+    game.Services().capture = &capture;
+    game.Runtime().Frame(1.0f / 60.0f);
+    game.Services().input->QueueKeyDown(Engine::Key::S);
+    game.Runtime().Frame(1.0f / 60.0f);
+    Engine::FrameImage frame;
+    frame.size = {2, 2};
+    frame.rgba.assign(16, 255);
+    EXPECT_EQ(capture.WriteRequested(frame), 1);
+    game.Services().capture = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "prairie" / "screenshots" / "scr_12_34.png"));
+
+    std::ifstream readme(std::filesystem::path(PRAIRIE_SOURCE_DIR) / "README.md");
+    std::stringstream text;
+    text << readme.rdbuf();
+    EXPECT_NE(text.str().find("S writes a screenshot into `$XDG_DATA_HOME/prairie/screenshots`"),
+              std::string::npos);
 }
 
 } // namespace

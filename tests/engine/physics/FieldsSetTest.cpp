@@ -111,5 +111,41 @@ TEST(FieldsSet, ChangeHowABallFallsFromTheNextStep) {
     }
 }
 
+// A body whose fields code set and that leaves the world before the next step is forgotten by that
+// step: the step takes over the fields of those still there, nothing of the one that left reaches the
+// library (a step that still visited its record would read freed memory, which the sanitizer build
+// reports), and the body comes back with its fields as they are when it is switched on again.
+TEST(FieldsSet, ABodyThatLeavesBeforeTheNextStepIsForgotten) {
+    Testing::EngineFixture fixture;
+    Engine::PhysicsWorld& physics = *fixture.Services().physics;
+    Engine::SphereCollider& leaving = MakeSphere(fixture.Scene(), "Leaving", {0, 3, 0}, 0.5f);
+    Engine::SphereCollider& staying = MakeSphere(fixture.Scene(), "Staying", {4, 3, 0}, 0.5f);
+    auto& leavingBody = leaving.Object().AddBehaviour<Engine::RigidBody>();
+    auto& stayingBody = staying.Object().AddBehaviour<Engine::RigidBody>();
+    fixture.Step();
+    leavingBody.isKinematic = true;
+    stayingBody.useGravity = false;
+    leaving.Object().SetActive(false);
+    // Bodies that join in the same frame take memory the one that left gave back.
+    for (int i = 0; i < 4; ++i)
+        MakeSphere(fixture.Scene(), "Joining", {-4.0f - 2.0f * float(i), 3, 0}, 0.5f)
+            .Object()
+            .AddBehaviour<Engine::RigidBody>();
+    fixture.Step(30);
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
+    const float stayingSpeed = stayingBody.Velocity().y;
+    fixture.Step(30);
+    EXPECT_NEAR(stayingBody.Velocity().y, stayingSpeed, 1e-4f);
+    EXPECT_LT(stayingSpeed, 0.0f);
+
+    leaving.Object().SetActive(true);
+    const float height = leaving.Node().Position().y;
+    fixture.Step(30);
+    EXPECT_NEAR(leaving.Node().Position().y, height, 1e-4f);
+    const std::optional<Engine::RaycastHit> hit = physics.Raycast({0, 5, 0}, {0, -1, 0}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &leaving);
+}
+
 } // namespace
 } // namespace PhysicsTests

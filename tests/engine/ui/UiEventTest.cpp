@@ -134,6 +134,31 @@ TEST(UiHitTest, FindsTargetsNestedUnderPlainWidgetsWhereTheirScreenRectanglesAre
     }
 }
 
+// On a screen twice the reference size every offset counts twice, at any depth: a control two levels
+// under the canvas takes the canvas's scale from its parents and is hit where it is drawn.
+TEST(UiHitTest, AControlTwoLevelsDownTakesTheCanvasScale) {
+    UiScene ui;
+    ui.GetInput().SetScreenSize({1080, 1920});
+    Engine::SceneObject& panel = ui.Widget("Panel", {50, 50}, {450, 450});
+    Engine::SceneObject& row = ui.Widget("Row", {10, 100}, {390, 300}, &panel);
+    Engine::SceneObject& deep = ui.Control("Deep", {100, 20}, {200, 60}, &row);
+    ui.Step();
+
+    const Engine::ScreenRect rect = Engine::ScreenRectOf(deep);
+    // 2 * (50 + 10 + 100), 2 * (50 + 100 + 20) up to 2 * (50 + 10 + 200), 2 * (50 + 100 + 60).
+    EXPECT_EQ(rect.min, glm::vec2(320, 340));
+    EXPECT_EQ(rect.max, glm::vec2(520, 420));
+    Engine::UiSystem& system = *ui.Services().ui;
+    EXPECT_EQ(system.HitTest({330, 350}), &deep);
+    EXPECT_EQ(system.HitTest({510, 410}), &deep);
+    // Where it would be with every offset below the canvas taken at a scale of 1, or those below the
+    // panel only.
+    EXPECT_EQ(system.HitTest({210, 190}), nullptr);
+    EXPECT_EQ(system.HitTest({270, 260}), nullptr);
+    ui.Tap({500, 400});
+    EXPECT_EQ(ui.journal, (std::vector<std::string>{"Deep:enter", "Deep:click"}));
+}
+
 TEST(UiHover, AControlSwitchedOffUnderThePointerIsToldItWasLeft) {
     UiScene ui;
     Engine::SceneObject& panel = ui.Widget("Panel", {0, 0}, {540, 960});
