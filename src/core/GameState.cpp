@@ -46,6 +46,8 @@ void GameState::SetCurrentLevelSerial(Engine::PrefsStore& prefs, int serial) {
 
 void GameState::CompleteLevel() {
     _gameStarted = false;
+    if (_outcome == LevelOutcome::Playing)
+        _outcome = LevelOutcome::Completed;
     const int level = CurrentLevel(_prefs);
     const int levelCount = static_cast<int>(_gameConfig.levels.size());
     SetCurrentLevel(_prefs, level < levelCount - 1 ? level + 1 : 0);
@@ -63,6 +65,8 @@ void GameState::CompleteLevel() {
 
 void GameState::GameOver() {
     _gameStarted = false;
+    if (_outcome == LevelOutcome::Playing)
+        _outcome = LevelOutcome::Failed;
     const Engine::Ref<LevelScreens> screens = _screens;
     _asyncService.ExecuteDelayed(
         [screens] {

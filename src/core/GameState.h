@@ -12,6 +12,9 @@ struct GameConfig;
 class LevelScreens;
 class AsyncService;
 
+// How the level of a run ended, by whichever of completion and failure came first.
+enum class LevelOutcome { Playing, Completed, Failed };
+
 // The run's small shared state, and the level progression that is stored between runs.
 class GameState {
 public:
@@ -21,6 +24,7 @@ public:
 
     bool GameStarted() const { return _gameStarted; }
     void SetGameStarted(bool started) { _gameStarted = started; }
+    LevelOutcome Outcome() const { return _outcome; }
     int KillCount() const { return _killCount; }
     void SetKillCount(int count) { _killCount = count; }
 
@@ -38,6 +42,7 @@ public:
 
 private:
     bool _gameStarted = true;
+    LevelOutcome _outcome = LevelOutcome::Playing;
     Engine::Ref<LevelScreens> _screens;
     const GameConfig& _gameConfig;
     AsyncService& _asyncService;

@@ -50,6 +50,7 @@ void EcsStartup::EngineBegin() {
     Engine::PrefsStore& prefs = *GetServices().prefs;
     if (_cleanStart)
         prefs.DeleteAll();
+    CorrectStoredLevel();
     if (!_levelData)
         SelectLevel();
 
@@ -72,6 +73,19 @@ std::shared_ptr<Engine::Template> EcsStartup::StoredLevel() const {
     if (level < 0 || level >= count)
         level = 0;
     return _gameConfig->levels[static_cast<size_t>(level)];
+}
+
+void EcsStartup::CorrectStoredLevel() {
+    if (!_gameConfig || _gameConfig->levels.empty())
+        return;
+    Engine::PrefsStore& prefs = *GetServices().prefs;
+    const int count = static_cast<int>(_gameConfig->levels.size());
+    const int level = GameState::CurrentLevel(prefs);
+    if (level < count)
+        return;
+    Engine::Log::Warn("the saved level index " + std::to_string(level) + " is past the " +
+                      std::to_string(count) + " levels; the first level is played and saved instead");
+    GameState::SetCurrentLevel(prefs, 0);
 }
 
 void EcsStartup::SelectLevel() {
@@ -145,7 +159,10 @@ void EcsStartup::StartGame() {
         _gameState.reset();
         asyncObject.Destroy();
         audioObject.Destroy();
+        return;
     }
+    if (_whenStarted)
+        _whenStarted();
 }
 
 void EcsStartup::BuildPipeline(AsyncService& asyncService, AudioService& audioService) {

@@ -3,6 +3,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ecs {
@@ -65,6 +66,9 @@ public:
 
     // The level a scene start plays: the one the saved progress names, or else the first.
     std::shared_ptr<Engine::Template> StoredLevel() const;
+    // For tools that observe the run: called once the World and the pipeline are built, before their
+    // first run (which may come in the same frame, as the tutorial's shot does).
+    void WhenStarted(std::function<void()> started) { _whenStarted = std::move(started); }
 
     void EngineBegin() override;
     void EngineFrame() override;
@@ -75,6 +79,9 @@ private:
     // Raises Ecs::Error when a system lacks something the scene should have handed over.
     void BuildPipeline(AsyncService& asyncService, AudioService& audioService);
     void SelectLevel();
+    // A stored index past the list (left by a build with more levels) is put back to the first level,
+    // the one played, and stays so.
+    void CorrectStoredLevel();
 
     std::unique_ptr<GameState> _gameState;
     std::unique_ptr<Ecs::World> _world;
@@ -82,6 +89,7 @@ private:
     // The frames of no game time since the pause screen last held the game are held too, up to and
     // including the one in which Resume was pressed.
     bool _heldStill = false;
+    std::function<void()> _whenStarted;
 };
 
 } // namespace Prairie

@@ -66,6 +66,7 @@ Engine::Status PlaySession::Begin() {
         _runtime.GetServices().prefs->DeleteAll();
     if (Engine::Status status = _runtime.LoadScene(0, _options.scene); !status)
         return status;
+    _trace->Follow(_runtime);
     if (Engine::Status status = ReadStoredLevel(); !status)
         return status;
     PlaceLevel();

@@ -83,7 +83,6 @@ struct TraceRecorder::Observed {
     bool moving = true;
     bool started = true;
     float bonusTime = 0.0f;
-    int serial = 0;
     // Which of the watched panels were shown after the previous frame.
     std::array<bool, 4> panels{};
 
@@ -120,6 +119,11 @@ std::string TraceRecorder::NameOf(const Engine::SceneObject* object) const {
 }
 
 void TraceRecorder::AfterFrame(Engine::Runtime& runtime) {
+    Follow(runtime);
+    WatchScreens();
+}
+
+void TraceRecorder::Follow(Engine::Runtime& runtime) {
     _runtime = &runtime;
     Engine::Scene& scene = runtime.CurrentScene();
     if (_scene && _scene != &scene)
@@ -130,25 +134,30 @@ void TraceRecorder::AfterFrame(Engine::Runtime& runtime) {
         _runAttached = false;
         _observed->panels = {};
     }
-    if (!_startup)
-        _startup = scene.FindBehaviour<EcsStartup>();
+    if (_startup)
+        return;
+    _startup = scene.FindBehaviour<EcsStartup>();
     EcsStartup* startup = _startup.Get();
-    if (startup && !_runAttached && startup->Pipeline()) {
+    if (!startup)
+        return;
+    // Attached as the run is built, so that its first pipeline run is seen too: the tutorial's shot is
+    // fired by the run that the tutorial's control starts, in the same frame.
+    startup->WhenStarted([this, startup] { Attach(*_runtime, *startup); });
+    if (startup->Pipeline())
         Attach(runtime, *startup);
-        Write("game started", {{"level", GameState::CurrentLevel(*runtime.GetServices().prefs)}});
-    }
-    WatchScreens();
 }
 
 void TraceRecorder::Attach(Engine::Runtime& runtime, EcsStartup& startup) {
+    if (_runAttached)
+        return;
     _runAttached = true;
     Observed& o = *_observed;
     o = Observed{};
     o.world = startup.World();
-    o.serial = GameState::CurrentLevelSerial(*runtime.GetServices().prefs);
     o.props = CollectProps(runtime.CurrentScene(), *o.world);
     o.afterSystems = PositionAfterSystems(*startup.Pipeline());
     startup.Pipeline()->Observe([this](int position) { Observe(position); });
+    Write("game started", {{"level", GameState::CurrentLevel(*runtime.GetServices().prefs)}});
 }
 
 void TraceRecorder::Observe(int position) {
@@ -294,7 +303,7 @@ void TraceRecorder::AfterSystems() {
     if (state && o.started && !state->GameStarted()) {
         Engine::PrefsStore& prefs = *_runtime->GetServices().prefs;
         const int level = GameState::CurrentLevel(prefs);
-        const bool completed = GameState::CurrentLevelSerial(prefs) > o.serial;
+        const bool completed = state->Outcome() == LevelOutcome::Completed;
         // Clearing the last stop completes the level without moving on.
         if (player && completed)
             Write("waypoint cleared", {{"waypoint", player->currentWaypoint}});

@@ -42,6 +42,9 @@ public:
 
     // Called after every frame of the runtime.
     void AfterFrame(Engine::Runtime& runtime);
+    // Finds the scene's game entry to follow its run from the moment it starts; AfterFrame does this
+    // for a scene loaded by a frame, the session for the first scene.
+    void Follow(Engine::Runtime& runtime);
     const RunStats& Stats() const { return _stats; }
     // Starts the statistics afresh, for a run that begins again (the level was reloaded).
     void ForgetStats() { _stats = RunStats(); }

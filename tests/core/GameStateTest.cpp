@@ -87,6 +87,24 @@ TEST(GameState, CompletionCountStopsAtItsLargestValue) {
     }
 }
 
+// The level's outcome is whichever ending came first, whatever the stored counters say.
+TEST(GameState, TheFirstEndingDecidesTheOutcome) {
+    Testing::EngineFixture fixture;
+    Engine::PrefsStore& prefs = *fixture.Services().prefs;
+    Screens screens(fixture.Scene());
+    const GameConfig config = ConfigWithLevels(2);
+    GameState::SetCurrentLevelSerial(prefs, std::numeric_limits<int>::max());
+    GameState completed(config, Engine::Ref<GameUI>(screens.gameUI), *screens.async, prefs);
+    EXPECT_EQ(completed.Outcome(), LevelOutcome::Playing);
+    completed.CompleteLevel();
+    completed.GameOver();
+    EXPECT_EQ(completed.Outcome(), LevelOutcome::Completed);
+    GameState failed(config, Engine::Ref<GameUI>(screens.gameUI), *screens.async, prefs);
+    failed.GameOver();
+    failed.CompleteLevel();
+    EXPECT_EQ(failed.Outcome(), LevelOutcome::Failed);
+}
+
 TEST(GameState, CompletePanelComesOneSecondLater) {
     Testing::EngineFixture fixture;
     Screens screens(fixture.Scene());

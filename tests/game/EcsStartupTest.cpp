@@ -61,11 +61,14 @@ TEST(EcsStartup, SceneStartClonesTheStoredLevelAndPicksTheFirstScreen) {
         {0, false, "Level0", true},
         {2, false, "Level2", false},
         {2, true, "Level0", true},
-        {7, false, "Level0", false}, // an index left by a build with more levels plays the first one
+        // An index left by a build with more levels plays the first one, and is stored as played.
+        {7, false, "Level0", true},
+        {3, false, "Level0", true},
     };
     for (const Case& c : cases) {
         ConfiguredLevels game(c.stored, c.cleanStart);
         EXPECT_EQ(game.LevelName(), c.level) << c.stored;
+        EXPECT_EQ(GameState::CurrentLevel(*game.Services().prefs), c.level.back() - '0') << c.stored;
         EXPECT_EQ(TutorialShown(game), c.tutorial) << c.stored;
         EXPECT_EQ(StartHintShown(game), !c.tutorial) << c.stored;
         ASSERT_NE(game.Startup().Level(), nullptr);

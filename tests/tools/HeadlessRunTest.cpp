@@ -9,8 +9,10 @@
 #include "tools/PlaySession.h"
 #include "tools/Validator.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -56,6 +58,32 @@ TEST(HeadlessRun, FreshInstallPlaysTheTutorialToCompletion) {
     const Outcome run = PlayShipped(options, 1, 5 * MinuteOfFrames);
     EXPECT_EQ(run.summary.value("outcome", ""), "complete");
     EXPECT_EQ(run.summary.value("level", -1), 1);
+}
+
+// Progress stored at its limits (an index past the list, the completion count at its largest) plays the
+// first level, reports it as played and completed, and moves on from it; the tutorial's shot counts as
+// the volley it is.
+TEST(HeadlessRun, ProgressAtItsLimitsPlaysAndReportsTheLevelPlayed) {
+    Prairie::SessionOptions options;
+    options.autoplay = true;
+    const Outcome run = PlayShipped(options, 1, 5 * MinuteOfFrames, [](Engine::Runtime& runtime, int frame) {
+        if (frame != 0)
+            return;
+        Prairie::GameState::SetCurrentLevel(*runtime.GetServices().prefs, 25);
+        Prairie::GameState::SetCurrentLevelSerial(*runtime.GetServices().prefs,
+                                                  std::numeric_limits<int>::max());
+    });
+    EXPECT_EQ(run.summary.value("outcome", ""), "complete");
+    EXPECT_EQ(run.summary.value("level", -1), 1);
+    EXPECT_GE(run.summary.value("volleys", 0), 1);
+    const auto started = std::find_if(run.trace.begin(), run.trace.end(), [](const std::string& line) {
+        return line.find("\"game started\"") != std::string::npos;
+    });
+    ASSERT_NE(started, run.trace.end());
+    EXPECT_NE(started->find("\"level\":0"), std::string::npos) << *started;
+    // The tutorial's control starts the run and fires its first volley in the same frame.
+    ASSERT_NE(started + 1, run.trace.end());
+    EXPECT_NE(started[1].find("\"volley\""), std::string::npos) << started[1];
 }
 
 // A three-stop level kept in a folder of its author's own, outside the assets.
