@@ -11,6 +11,8 @@ constexpr int EnemyKilled = 4;
 constexpr int PropDestroyed = 8;
 constexpr int BulletImpact = 9;
 constexpr int HeadHit = 10;
-constexpr int Count = 11;
+// A shooter's shot: larger and brighter than the player's own, so that it is seen from its stop.
+constexpr int EnemyMuzzleFlash = 11;
+constexpr int Count = 12;
 
 } // namespace Prairie::EffectType

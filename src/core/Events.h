@@ -31,8 +31,13 @@ struct VfxMarker {
 // The hostage whose entity carries it is freed this frame.
 struct Rescue {};
 
-// One enemy shot hit the player.
-struct PlayerDamage {};
+// One enemy shot hit the player, fired from `from`.
+struct PlayerDamage {
+    glm::vec3 from{0.0f};
+};
+
+// The enemy whose entity carries it died this frame.
+struct EnemyKilledEvt {};
 
 // An enemy's melee strike landed.
 struct MeleeEnemyAttackEvt {};

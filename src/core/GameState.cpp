@@ -26,10 +26,15 @@ int ReadCounter(Engine::PrefsStore& prefs, const std::string& key) {
 
 GameState::GameState(const GameConfig& gameConfig, Engine::Ref<LevelScreens> screens,
                      AsyncService& asyncService, Engine::PrefsStore& prefs)
-    : _screens(std::move(screens)), _gameConfig(gameConfig), _asyncService(asyncService), _prefs(prefs) {}
+    : _screens(std::move(screens)), _gameConfig(gameConfig), _asyncService(asyncService), _prefs(prefs),
+      _playedLevel(StoredLevel(prefs)) {}
 
 int GameState::CurrentLevel(Engine::PrefsStore& prefs) {
     return ReadCounter(prefs, LevelKey);
+}
+
+int GameState::StoredLevel(const Engine::PrefsStore& prefs) {
+    return prefs.GetInt(LevelKey, 0);
 }
 
 void GameState::SetCurrentLevel(Engine::PrefsStore& prefs, int level) {
@@ -46,9 +51,11 @@ void GameState::SetCurrentLevelSerial(Engine::PrefsStore& prefs, int serial) {
 
 void GameState::CompleteLevel() {
     _gameStarted = false;
-    if (_outcome == LevelOutcome::Playing)
-        _outcome = LevelOutcome::Completed;
     const int level = CurrentLevel(_prefs);
+    if (_outcome == LevelOutcome::Playing) {
+        _outcome = LevelOutcome::Completed;
+        _playedLevel = level;
+    }
     const int levelCount = static_cast<int>(_gameConfig.levels.size());
     SetCurrentLevel(_prefs, level < levelCount - 1 ? level + 1 : 0);
     // The completion count stays at its largest value rather than wrapping past it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Ref.h"
+#include "core/RunScore.h"
 
 namespace Engine {
 class PrefsStore;
@@ -32,6 +33,8 @@ public:
     // Reading a counter that was never stored stores 0 first.
     static int CurrentLevel(Engine::PrefsStore& prefs);
     static void SetCurrentLevel(Engine::PrefsStore& prefs, int level);
+    // The stored level index as it stands, storing nothing (0 when none is stored).
+    static int StoredLevel(const Engine::PrefsStore& prefs);
     static int CurrentLevelSerial(Engine::PrefsStore& prefs);
     static void SetCurrentLevelSerial(Engine::PrefsStore& prefs, int serial);
 
@@ -39,6 +42,12 @@ public:
     void CompleteLevel();
     // The player lost: flash once more after a second and show the fail panel after one and a half.
     void GameOver();
+
+    // The stored index of the level this run plays (read when the level ended, before it advanced).
+    int PlayedLevel() const { return _playedLevel; }
+    // The run's figures, kept by the feedback on the play screen.
+    RunScore& Score() { return _score; }
+    const RunScore& Score() const { return _score; }
 
 private:
     bool _gameStarted = true;
@@ -48,6 +57,8 @@ private:
     AsyncService& _asyncService;
     int _killCount = 0;
     Engine::PrefsStore& _prefs;
+    int _playedLevel = 0;
+    RunScore _score;
 };
 
 } // namespace Prairie

@@ -34,6 +34,7 @@ void EnemyKillSystem::Run() {
 
         enemy.killed = true;
         ragdoll->Disconnect();
+        _world.GetOrAdd<EnemyKilledEvt>(_filter.EntityAt(i));
 
         const Ecs::Entity effect = _world.CreateEntity();
         VfxMarker& marker = _world.GetOrAdd<VfxMarker>(effect);

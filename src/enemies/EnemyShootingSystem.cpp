@@ -36,14 +36,16 @@ void EnemyShootingSystem::Run() {
 
         const Ecs::Entity flash = _world.CreateEntity();
         VfxMarker& marker = _world.GetOrAdd<VfxMarker>(flash);
-        marker.type = EffectType::MuzzleFlash;
+        marker.type = EffectType::EnemyMuzzleFlash;
         if (const Engine::SceneNode* muzzle = shooting.muzzle.Get())
             marker.pos = muzzle->Position();
+        // Heard from the shooter's side but at full strength wherever it stands: a shot at the player
+        // is a warning, never lost to distance.
         if (_gameConfig.sounds.size() > SoundType::EnemyShot)
-            _audioService.PlaySoundAt(_gameConfig.sounds[SoundType::EnemyShot], marker.pos);
+            _audioService.PlaySoundAt(_gameConfig.sounds[SoundType::EnemyShot], marker.pos, WarningDistance);
 
         const Ecs::Entity damage = _world.CreateEntity();
-        _world.GetOrAdd<PlayerDamage>(damage);
+        _world.GetOrAdd<PlayerDamage>(damage).from = marker.pos;
     }
 }
 

@@ -16,6 +16,9 @@ struct GameConfig;
 // flash, the rifle's report from the muzzle, and one point of damage to the player.
 class EnemyShootingSystem {
 public:
+    // The report is heard at full strength from this far away, and a stop's shooters stand nearer.
+    static constexpr float WarningDistance = 40.0f;
+
     explicit EnemyShootingSystem(Ecs::Inputs& inputs);
     void Run();
 

@@ -11,7 +11,8 @@ void AudioService::PlaySound(std::shared_ptr<Engine::AudioClip> clip) {
     StartRoutine(Play(std::move(clip)));
 }
 
-void AudioService::PlaySoundAt(std::shared_ptr<Engine::AudioClip> clip, const glm::vec3& position) {
+void AudioService::PlaySoundAt(std::shared_ptr<Engine::AudioClip> clip, const glm::vec3& position,
+                               float nearDistance) {
     Engine::AudioSystem* audio = GetServices().audio;
     if (!audio)
         return;
@@ -19,6 +20,7 @@ void AudioService::PlaySoundAt(std::shared_ptr<Engine::AudioClip> clip, const gl
     request.clip = std::move(clip);
     request.spatial = true;
     request.position = position;
+    request.nearDistance = nearDistance;
     audio->PlayOneShot(request);
 }
 

@@ -16,8 +16,10 @@ namespace Prairie {
 class AudioService : public Engine::Behaviour {
 public:
     void PlaySound(std::shared_ptr<Engine::AudioClip> clip);
-    // A one-shot heard from `position` in the world, so a far sound sounds far.
-    void PlaySoundAt(std::shared_ptr<Engine::AudioClip> clip, const glm::vec3& position);
+    // A one-shot heard from `position` in the world, so a far sound sounds far; it is heard at full
+    // strength within `nearDistance`.
+    void PlaySoundAt(std::shared_ptr<Engine::AudioClip> clip, const glm::vec3& position,
+                     float nearDistance = 4.0f);
 
 private:
     Engine::Routine Play(std::shared_ptr<Engine::AudioClip> clip);

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "fx/AudioService.h"
 #include "game/Pipeline.h"
+#include "fx/GameFeel.h"
 #include "ui/GameUI.h"
 #include "ui/PauseMenu.h"
 #include "ui/UIPanel.h"
@@ -146,8 +147,12 @@ void EcsStartup::StartGame() {
     Engine::Scene& scene = GetScene();
     Engine::SceneObject& asyncObject = scene.CreateObject("AsyncService");
     Engine::SceneObject& audioObject = scene.CreateObject("AudioService");
+    Engine::SceneObject& feelObject = scene.CreateObject("GameFeel");
+    GameFeel& feel = feelObject.AddBehaviour<GameFeel>();
+    feel.camera = _sceneData->camera;
     try {
-        BuildPipeline(asyncObject.AddBehaviour<AsyncService>(), audioObject.AddBehaviour<AudioService>());
+        BuildPipeline(asyncObject.AddBehaviour<AsyncService>(), audioObject.AddBehaviour<AudioService>(),
+                      feel);
     } catch (const Ecs::Error& error) {
         // A scene authored without something a system needs: the run is dropped whole and the start
         // control stays, so the player is told nothing started rather than losing the process.
@@ -159,13 +164,14 @@ void EcsStartup::StartGame() {
         _gameState.reset();
         asyncObject.Destroy();
         audioObject.Destroy();
+        feelObject.Destroy();
         return;
     }
     if (_whenStarted)
         _whenStarted();
 }
 
-void EcsStartup::BuildPipeline(AsyncService& asyncService, AudioService& audioService) {
+void EcsStartup::BuildPipeline(AsyncService& asyncService, AudioService& audioService, GameFeel& feel) {
     Engine::Scene& scene = GetScene();
     _gameState = std::make_unique<GameState>(*_gameConfig, _gameUI, asyncService, *GetServices().prefs);
     _world = std::make_unique<Ecs::World>();
@@ -186,6 +192,7 @@ void EcsStartup::BuildPipeline(AsyncService& asyncService, AudioService& audioSe
     if (rewardedAdBtn)
         _systems->HandOver(*rewardedAdBtn);
     _systems->HandOver(asyncService);
+    _systems->HandOver(feel);
     // The engine's services (time, random numbers, input, physics queries) and the scene to clone into.
     _systems->HandOver(GetServices());
     _systems->HandOver(scene);

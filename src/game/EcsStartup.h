@@ -20,6 +20,7 @@ namespace Prairie {
 
 class AsyncService;
 class AudioService;
+class GameFeel;
 struct GameConfig;
 class GameState;
 class GameUI;
@@ -77,7 +78,7 @@ public:
 private:
     void StartGame();
     // Raises Ecs::Error when a system lacks something the scene should have handed over.
-    void BuildPipeline(AsyncService& asyncService, AudioService& audioService);
+    void BuildPipeline(AsyncService& asyncService, AudioService& audioService, GameFeel& feel);
     void SelectLevel();
     // A stored index past the list (left by a build with more levels) is put back to the first level,
     // the one played, and stays so.

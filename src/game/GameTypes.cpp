@@ -30,6 +30,7 @@
 #include "fx/SurfaceSound.h"
 #include "game/EcsStartup.h"
 #include "ui/GameUI.h"
+#include "ui/Hud.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScreenshotMaker.h"
 #include "ui/UIButton.h"
@@ -101,6 +102,7 @@ void RegisterScreens(Engine::TypeRegistry& types) {
         .Field("_startHint", &GameUI::_startHint)
         .Field("_adInterstitial", &GameUI::_adInterstitial)
         .Field("tutorialPanel", &GameUI::tutorialPanel)
+        .Field("_hud", &GameUI::_hud)
         .Method("ShowStartHint", &GameUI::ShowStartHint)
         .Method("ShowCompletePanel", &GameUI::ShowCompletePanel)
         .Method("ShowFailPanel", &GameUI::ShowFailPanel)
@@ -127,6 +129,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
     AttributionManager::Register(types);
     UI::UIButton::Register(types);
     UI::PauseMenu::Register(types);
+    UI::Hud::Register(types);
     ScreenshotMaker::Register(types);
     JustRotator::Register(types);
 }

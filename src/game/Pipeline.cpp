@@ -20,6 +20,7 @@
 #include "enemies/PlayerDamageSystem.h"
 #include "enemies/UpdateDamageSystem.h"
 #include "enemies/UpdateEnemiesSystem.h"
+#include "fx/FeedbackSystem.h"
 #include "fx/SpawnVfxSystem.h"
 #include "fx/VfxCleanupSystem.h"
 #include "level/InitLevelSystem.h"
@@ -58,6 +59,7 @@ void AddGameSystems(Ecs::SystemPipeline& pipeline) {
     pipeline.AddSystem<EnemyShootingSystem>();
     pipeline.AddSystem<PlayerDamageSystem>();
     pipeline.AddSystem<RemoveBonusSystem>();
+    pipeline.AddSystem<FeedbackSystem>();
     pipeline.AddSystem<SpawnVfxSystem>();
     pipeline.AddSystem<VfxCleanupSystem>();
 }
@@ -70,6 +72,7 @@ void AddEventClears(Ecs::SystemPipeline& pipeline) {
     pipeline.AddEventClear<PlayerDamage>();
     pipeline.AddEventClear<MeleeEnemyAttackEvt>();
     pipeline.AddEventClear<EarnedBonusEvt>();
+    pipeline.AddEventClear<EnemyKilledEvt>();
 }
 
 } // namespace Prairie

@@ -9,11 +9,12 @@ namespace Prairie {
 
 class AdInterstitial;
 namespace UI {
+class Hud;
 class UIPanel;
 class TutorialPanel;
 } // namespace UI
 
-// The screen layer: start hint, tutorial, complete and fail panels, and the damage flash.
+// The screen layer: start hint, tutorial, complete and fail panels, the damage flash and the read-outs.
 class GameUI : public Engine::Behaviour, public LevelScreens {
 public:
     static const int BlinkTriggerHash;
@@ -31,6 +32,8 @@ public:
     Engine::Ref<Engine::SceneObject> _startHint;
     Engine::Ref<AdInterstitial> _adInterstitial;
     Engine::Ref<UI::TutorialPanel> tutorialPanel;
+    // The play screen's read-outs (health, stops, hit marker, end figures); a layout may go without.
+    Engine::Ref<UI::Hud> _hud;
 
 private:
     void ReloadScene();

@@ -6,6 +6,7 @@
 #include "bonus/AttributionManager.h"
 #include "combat/ExplosivesView.h"
 #include "combat/PropViews.h"
+#include "core/EffectType.h"
 #include "core/Extensions.h"
 #include "core/GameConfig.h"
 #include "core/GameState.h"
@@ -177,7 +178,7 @@ TEST(ShippedContent, ConfigurationNamesEveryAssetTheGameReads) {
     EXPECT_NE(config->playerViewPrefab, nullptr);
     EXPECT_NE(config->killedEnemyMaterial, nullptr);
     EXPECT_NE(config->hitDecal, nullptr);
-    ASSERT_EQ(config->EffectPrefabs.size(), 11u);
+    ASSERT_EQ(config->EffectPrefabs.size(), static_cast<size_t>(EffectType::Count));
     for (const auto& effect : config->EffectPrefabs)
         EXPECT_NE(effect, nullptr);
     ASSERT_FALSE(config->sounds.empty());

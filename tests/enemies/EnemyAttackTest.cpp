@@ -1,3 +1,4 @@
+#include "core/EffectType.h"
 #include "core/GameState.h"
 #include "core/PlayerView.h"
 #include "enemies/EnemyTestSupport.h"
@@ -141,7 +142,7 @@ TEST(EnemyAttack, ShooterFiresWhenItsCountdownRunsOut) {
     EXPECT_LE(next, 7.0f);
     const std::vector<GameFixture::Effect> effects = game.Effects();
     ASSERT_EQ(effects.size(), 1u);
-    EXPECT_EQ(effects[0].type, 0);
+    EXPECT_EQ(effects[0].type, Prairie::EffectType::EnemyMuzzleFlash);
     EXPECT_LT(glm::distance(effects[0].position, Part(shooter, "_muzzle").Node().Position()), 0.05f);
 }
 

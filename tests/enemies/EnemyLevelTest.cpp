@@ -79,7 +79,8 @@ TEST(EnemyLevel, HeadShotsKillBothEnemiesRescueTheHostageAndCompleteTheLevel) {
     EXPECT_FALSE(game.State().GameStarted());
     EXPECT_EQ(game.State().KillCount(), 2);
     EXPECT_EQ(Prairie::GameState::CurrentLevelSerial(*game.Services().prefs), 1);
-    game.Step(Second);
+    // A second of game time after the end, which the last kill's slow motion stretches.
+    level.StepUntil([&] { return level.Shown(game.UI()._completePanel); }, 3 * Second);
     EXPECT_TRUE(level.Shown(game.UI()._completePanel));
     EXPECT_FALSE(level.Shown(game.UI()._failPanel));
 }

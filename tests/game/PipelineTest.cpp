@@ -25,12 +25,12 @@ TEST(Pipeline, SystemsStandInTheirOrderWithTheSevenClearsAfterThem) {
         "UpdateEnemiesSystem",
         // A rescue set by level progress and a shot made by an enemy are handled in the same run.
         "LevelProgressSystem", "HostageRescueSystem", "EnemyShootingSystem", "PlayerDamageSystem",
-        "RemoveBonusSystem",
+        "RemoveBonusSystem", "FeedbackSystem",
         // Every effect asked for above appears in the same run.
         "SpawnVfxSystem", "VfxCleanupSystem",
         // No event outlives its run.
         "clear InputEvent", "clear BulletHitEvent", "clear VfxMarker", "clear Rescue", "clear PlayerDamage",
-        "clear MeleeEnemyAttackEvt", "clear EarnedBonusEvt"};
+        "clear MeleeEnemyAttackEvt", "clear EarnedBonusEvt", "clear EnemyKilledEvt"};
 
     Ecs::World world;
     Ecs::SystemPipeline pipeline(world);

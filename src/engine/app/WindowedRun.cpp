@@ -1,6 +1,7 @@
 #include "engine/app/WindowedRun.h"
 
 #include "engine/app/AppLifecycle.h"
+#include "engine/app/ControllerRumble.h"
 #include "engine/app/EngineModules.h"
 #include "engine/app/FramePacer.h"
 #include "engine/app/Runtime.h"
@@ -43,6 +44,7 @@ void FitToWindow(Runtime& runtime, const Window& window) {
 
 void AddWindowModules(Runtime& runtime, Window& window) {
     AddRenderer(runtime, window.DrawableSize());
+    ControllerRumble::Install(runtime);
     FitToWindow(runtime, window);
 }
 

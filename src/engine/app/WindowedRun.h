@@ -11,8 +11,8 @@ class Window;
 // a short step, not a jump.
 constexpr float MaxWindowFrameSeconds = 0.1f;
 
-// Adds the modules that need the window's GL context (the renderer) and fits the game's screen and
-// the renderer's viewport to the window's picture.
+// Adds the modules that come with a window (the renderer on its GL context, a controller's rumble) and fits
+// the game's screen and the renderer's viewport to the window's picture.
 void AddWindowModules(Runtime& runtime, Window& window);
 
 // Plays the runtime's current scene in the window until it is closed, the scene asks to quit (the

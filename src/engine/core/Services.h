@@ -9,6 +9,7 @@ class Attribution;
 class AudioSystem;
 class DecalSystem;
 class FrameProfile;
+class Haptics;
 class Input;
 class LocalClock;
 class MainThreadQueue;
@@ -49,6 +50,8 @@ struct Services {
     NetworkStatus* network = nullptr;
     AdNetwork* ads = nullptr;
     Attribution* attribution = nullptr;
+    // The device's vibration, where it has one (a window run on a desktop, a phone, a browser).
+    Haptics* haptics = nullptr;
     // Where the frame's phases count their CPU time when the run is profiled.
     FrameProfile* profile = nullptr;
 };

@@ -37,6 +37,12 @@ const SdlLibrary* OpenSdl(std::string& error) {
             library.Bind("SDL_FreeWAV", calls.SDL_FreeWAV);
             library.Bind("SDL_BuildAudioCVT", calls.SDL_BuildAudioCVT);
             library.Bind("SDL_ConvertAudio", calls.SDL_ConvertAudio);
+            library.Bind("SDL_NumJoysticks", calls.SDL_NumJoysticks);
+            library.Bind("SDL_IsGameController", calls.SDL_IsGameController);
+            library.Bind("SDL_GameControllerOpen", calls.SDL_GameControllerOpen);
+            library.Bind("SDL_GameControllerClose", calls.SDL_GameControllerClose);
+            library.Bind("SDL_GameControllerGetAttached", calls.SDL_GameControllerGetAttached);
+            library.Bind("SDL_GameControllerRumble", calls.SDL_GameControllerRumble);
         },
         error);
 }

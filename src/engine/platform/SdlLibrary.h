@@ -37,6 +37,12 @@ struct SdlLibrary {
     decltype(&::SDL_FreeWAV) SDL_FreeWAV = nullptr;
     decltype(&::SDL_BuildAudioCVT) SDL_BuildAudioCVT = nullptr;
     decltype(&::SDL_ConvertAudio) SDL_ConvertAudio = nullptr;
+    decltype(&::SDL_NumJoysticks) SDL_NumJoysticks = nullptr;
+    decltype(&::SDL_IsGameController) SDL_IsGameController = nullptr;
+    decltype(&::SDL_GameControllerOpen) SDL_GameControllerOpen = nullptr;
+    decltype(&::SDL_GameControllerClose) SDL_GameControllerClose = nullptr;
+    decltype(&::SDL_GameControllerGetAttached) SDL_GameControllerGetAttached = nullptr;
+    decltype(&::SDL_GameControllerRumble) SDL_GameControllerRumble = nullptr;
 };
 
 // SDL, opened on the first call and kept for the rest of the process; nullptr when it cannot be

@@ -47,6 +47,16 @@ glm::mat4 Camera::ViewMatrix() const {
     return FlipForward * glm::inverse(eyeToWorld);
 }
 
+glm::mat4 Camera::DrawViewMatrix() const {
+    if (shake == glm::vec3(0.0f))
+        return ViewMatrix();
+    const glm::vec3 radians = glm::radians(shake);
+    const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), radians.z, glm::vec3(0, 0, 1)) *
+                           glm::rotate(glm::mat4(1.0f), radians.x, glm::vec3(1, 0, 0)) *
+                           glm::rotate(glm::mat4(1.0f), radians.y, glm::vec3(0, 1, 0));
+    return turn * ViewMatrix();
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     return glm::perspective(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
 }

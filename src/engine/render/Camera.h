@@ -20,6 +20,9 @@ public:
     float fieldOfView = 60.0f; // vertical, degrees
     float nearPlane = 0.05f;
     float farPlane = 150.0f;
+    // A shake of the picture alone (yaw, pitch and roll in degrees): the world is drawn turned by it,
+    // while rays and screen points, and so every shot aimed through the camera, ignore it.
+    glm::vec3 shake{0.0f};
 
     // The ray from the near plane through a screen point.
     Ray ScreenPointToRay(glm::vec2 pixels) const;
@@ -30,6 +33,8 @@ public:
 
     // World to the drawing API's eye space (right-handed, looking down -z), so +x shows on the right.
     glm::mat4 ViewMatrix() const;
+    // The view the picture is drawn with: ViewMatrix turned by the shake.
+    glm::mat4 DrawViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
     // The screen the camera maps onto, in pixels (540x960 when there is no Input service).
     glm::vec2 ScreenSize() const;

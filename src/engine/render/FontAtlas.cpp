@@ -23,8 +23,9 @@ void FontAtlas::Bake(const std::filesystem::path& file, Face& face, int rowOffse
     }
     std::array<stbtt_bakedchar, CharCount> baked{};
     unsigned char* target = _pixels.data() + static_cast<size_t>(rowOffset) * Width;
-    if (stbtt_BakeFontBitmap(data.data(), 0, BakedSize, target, Width, Height / 2, FirstChar, CharCount,
-                             baked.data()) <= 0) {
+    int row = stbtt_BakeFontBitmap(data.data(), 0, BakedSize, target, Width, Height / 2, FirstChar, CharCount,
+                                   baked.data());
+    if (row <= 0) {
         Log::Error("font does not fit its atlas: " + file.string());
         return;
     }
@@ -34,19 +35,48 @@ void FontAtlas::Bake(const std::filesystem::path& file, Face& face, int rowOffse
             float(c.x0), float(c.y0 + rowOffset), float(c.x1), float(c.y1 + rowOffset), c.xoff, c.yoff,
             c.xadvance};
     }
+    for (const CodepointRange& range : ExtraRanges) {
+        row = BakeRange(data, face, rowOffset, row, range);
+        if (row < 0) {
+            Log::Error("the font's symbols do not fit its atlas: " + file.string());
+            break;
+        }
+    }
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     face.ascent = float(ascent) * stbtt_ScaleForPixelHeight(&info, BakedSize);
     face.loaded = true;
 }
 
+int FontAtlas::BakeRange(const std::vector<unsigned char>& data, Face& face, int rowOffset, int row,
+                         CodepointRange range) {
+    constexpr int MaxSymbols = 32;
+    std::array<stbtt_bakedchar, MaxSymbols> baked{};
+    if (range.count > MaxSymbols || row + 1 >= Height / 2)
+        return -1;
+    unsigned char* target = _pixels.data() + static_cast<size_t>(rowOffset + row) * Width;
+    const int used =
+        stbtt_BakeFontBitmap(data.data(), 0, BakedSize, target, Width, Height / 2 - row,
+                             static_cast<int>(range.first), static_cast<int>(range.count), baked.data());
+    if (used <= 0)
+        return -1;
+    for (uint32_t i = 0; i < range.count; ++i) {
+        const stbtt_bakedchar& c = baked[i];
+        const int top = rowOffset + row;
+        face.extra[range.first + i] = {float(c.x0), float(c.y0 + top), float(c.x1), float(c.y1 + top), c.xoff,
+                                       c.yoff,      c.xadvance};
+    }
+    return row + used;
+}
+
 FontAtlas::GlyphQuad FontAtlas::Glyph(bool bold, uint32_t codepoint, float size) const {
     const Face& face = _faces[bold ? 1 : 0];
     if (!face.loaded)
         return {};
-    if (codepoint < FirstChar || codepoint >= FirstChar + CharCount)
+    const auto symbol = face.extra.find(codepoint);
+    if (symbol == face.extra.end() && (codepoint < FirstChar || codepoint >= FirstChar + CharCount))
         codepoint = '?';
-    const BakedChar& c = face.chars[codepoint - FirstChar];
+    const BakedChar& c = symbol != face.extra.end() ? symbol->second : face.chars[codepoint - FirstChar];
     const float scale = size / BakedSize;
     const glm::vec2 texel{1.0f / Width, 1.0f / Height};
     GlyphQuad quad;

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <map>
 #include <vector>
 
 namespace Engine {
 
 // DejaVu Sans, regular and bold, rasterised once into one single-channel bitmap (regular in the top
-// half, bold in the bottom half) for characters 32 to 255. Needs no GL; the renderer uploads Pixels().
+// half, bold in the bottom half) for characters 32 to 255 and the few symbols the screens draw (arrows,
+// stars, a heart: ExtraRanges). Needs no GL; the renderer uploads Pixels().
 class FontAtlas {
 public:
     static constexpr int Width = 1024;
@@ -18,6 +20,13 @@ public:
     static constexpr float BakedSize = 48.0f;
     static constexpr uint32_t FirstChar = 32;
     static constexpr uint32_t CharCount = 224;
+    // Symbols past Latin-1, as runs of code points: the triangles and pointers from U+25B2 to U+25C4,
+    // the stars U+2605 and U+2606, the hearts U+2661 to U+2665.
+    struct CodepointRange {
+        uint32_t first;
+        uint32_t count;
+    };
+    static constexpr std::array<CodepointRange, 3> ExtraRanges{{{0x25B2, 19}, {0x2605, 2}, {0x2661, 5}}};
 
     // A glyph placed at a pen position: a box in y-up pixels relative to the baseline and its atlas uvs.
     struct GlyphQuad {
@@ -48,9 +57,14 @@ private:
         bool loaded = false;
         float ascent = 0.0f; // at BakedSize
         std::array<BakedChar, CharCount> chars{};
+        std::map<uint32_t, BakedChar> extra;
     };
 
     void Bake(const std::filesystem::path& file, Face& face, int rowOffset);
+    // Bakes a run of code points into rows from `row` (of the face's half); returns the next free row,
+    // or -1 when they do not fit.
+    int BakeRange(const std::vector<unsigned char>& data, Face& face, int rowOffset, int row,
+                  CodepointRange range);
 
     std::vector<uint8_t> _pixels;
     std::array<Face, 2> _faces;

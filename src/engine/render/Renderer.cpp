@@ -175,7 +175,7 @@ void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const 
     const float aspect =
         static_cast<float>(viewport.size.x) / static_cast<float>(std::max(viewport.size.y, 1));
     const glm::mat4 projection = camera.ProjectionMatrix(aspect);
-    const glm::mat4 viewProjection = projection * camera.ViewMatrix();
+    const glm::mat4 viewProjection = projection * camera.DrawViewMatrix();
     const glm::vec3 eye = camera.Node().Position();
 
     glDisable(GL_DEPTH_TEST);

@@ -43,6 +43,14 @@ TEST_F(ScreenPainterTest, BothFacesAreBakedIntoTheAtlas) {
     EXPECT_GE(bold.uvMax.y, 0.5f);
     // Characters beyond the atlas draw as a question mark rather than nothing or garbage.
     EXPECT_FLOAT_EQ(fonts.Glyph(false, 0x4E2D, 48).advance, fonts.Glyph(false, '?', 48).advance);
+    // The screens' symbols are baked too, each in its own face's half: stars, a heart, the arrows.
+    for (const bool face : {false, true})
+        for (const uint32_t symbol : {0x2605u, 0x2606u, 0x2665u, 0x25B2u, 0x25BAu, 0x25BCu, 0x25C4u}) {
+            const auto glyph = fonts.Glyph(face, symbol, 48);
+            EXPECT_GT(glyph.max.x - glyph.min.x, 10.0f) << std::hex << symbol;
+            EXPECT_NE(glyph.uvMin, fonts.Glyph(face, '?', 48).uvMin) << std::hex << symbol;
+            EXPECT_EQ(glyph.uvMin.y > 0.5f, face) << std::hex << symbol;
+        }
 }
 
 // A phone has no system font folder: the faces are read from the assets folder a package ships, and

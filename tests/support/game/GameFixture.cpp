@@ -4,6 +4,7 @@
 #include "bonus/AdRewarded.h"
 #include "bonus/RewardedAdBtn.h"
 #include "combat/BulletView.h"
+#include "core/EffectType.h"
 #include "core/Events.h"
 #include "core/GameState.h"
 #include "core/LevelData.h"
@@ -170,7 +171,7 @@ GameFixture::GameFixture(uint32_t seed) : EngineFixture(seed) {
     _config = std::make_shared<Prairie::GameConfig>();
     _config->bulletPrefab = BulletTemplate();
     _config->playerViewPrefab = PlayerTemplate(services);
-    for (int type = 0; type < 11; ++type)
+    for (int type = 0; type < Prairie::EffectType::Count; ++type)
         _config->EffectPrefabs.push_back(EffectTemplate(type));
     _config->killedEnemyMaterial = std::make_shared<Engine::Material>();
     _config->hitDecal = std::make_shared<Engine::DecalSettings>();
