@@ -36,6 +36,14 @@ struct PlayerDamage {
     glm::vec3 from{0.0f};
 };
 
+// Bullets struck the living enemy whose entity carries it this frame: how many, where the last one
+// struck and whether one struck the head.
+struct EnemyHitEvt {
+    glm::vec3 point{0.0f};
+    bool head = false;
+    int bullets = 0;
+};
+
 // The enemy whose entity carries it died this frame.
 struct EnemyKilledEvt {};
 

@@ -33,9 +33,9 @@ int StarRating(int healthLeft, int maxHealth, float accuracy) {
     return 1;
 }
 
-int BestStars(const Engine::PrefsStore& prefs, int level) {
-    // A stored value from elsewhere (edited by hand, an older build) is read as what it can mean.
-    return std::clamp(prefs.GetInt(StarsKey(level), 0), 0, 3);
+int BestStars(Engine::PrefsStore& prefs, int level) {
+    // A value no rating gives (edited by hand, a damaged file) is dropped like any bad setting.
+    return prefs.GetIntInRange(StarsKey(level), 0, 0, 3);
 }
 
 bool KeepBestStars(Engine::PrefsStore& prefs, int level, int stars) {

@@ -33,9 +33,9 @@ struct RunScore {
 // Health left counts of the most a stop gives, accuracy from 0 to 1.
 int StarRating(int healthLeft, int maxHealth, float accuracy);
 
-// The best stars ever earned on the level of index `level` (0 when never completed), and keeping a
-// new rating when it beats that. Returns whether it did.
-int BestStars(const Engine::PrefsStore& prefs, int level);
+// The best stars ever earned on the level of index `level` (0 when never completed; a stored value
+// out of range is dropped), and keeping a new rating when it beats that. Returns whether it did.
+int BestStars(Engine::PrefsStore& prefs, int level);
 bool KeepBestStars(Engine::PrefsStore& prefs, int level, int stars);
 
 } // namespace Prairie

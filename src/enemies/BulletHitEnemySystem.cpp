@@ -68,7 +68,15 @@ void BulletHitEnemySystem::Run() {
             enemy.reachedPlayer = false;
         }
 
-        if (struck->Name().find("Head") != std::string::npos) {
+        const bool head = struck->Name().find("Head") != std::string::npos;
+        if (!enemy.killed) {
+            EnemyHitEvt& struckEvent = _world.GetOrAdd<EnemyHitEvt>(entity);
+            struckEvent.point = contactPoint;
+            struckEvent.head = struckEvent.head || head;
+            ++struckEvent.bullets;
+        }
+
+        if (head) {
             enemy.health = 0;
             const Ecs::Entity headHit = _world.CreateEntity();
             VfxMarker& headMarker = _world.GetOrAdd<VfxMarker>(headHit);

@@ -20,7 +20,6 @@
 #include "enemies/PlayerDamageSystem.h"
 #include "enemies/UpdateDamageSystem.h"
 #include "enemies/UpdateEnemiesSystem.h"
-#include "fx/FeedbackSystem.h"
 #include "fx/SpawnVfxSystem.h"
 #include "fx/VfxCleanupSystem.h"
 #include "level/InitLevelSystem.h"
@@ -28,6 +27,7 @@
 #include "level/PlayerInputSystem.h"
 #include "level/ProcessInputSystem.h"
 #include "level/SpawnPlayerSystem.h"
+#include "ui/FeedbackSystem.h"
 
 #include <string>
 
@@ -72,6 +72,7 @@ void AddEventClears(Ecs::SystemPipeline& pipeline) {
     pipeline.AddEventClear<PlayerDamage>();
     pipeline.AddEventClear<MeleeEnemyAttackEvt>();
     pipeline.AddEventClear<EarnedBonusEvt>();
+    pipeline.AddEventClear<EnemyHitEvt>();
     pipeline.AddEventClear<EnemyKilledEvt>();
 }
 

@@ -8,7 +8,7 @@ namespace Prairie {
 
 // Adds the game's systems to the pipeline in their one fixed order.
 void AddGameSystems(Ecs::SystemPipeline& pipeline);
-// Adds the eight event clears, after every system.
+// Adds the nine event clears, after every system.
 void AddEventClears(Ecs::SystemPipeline& pipeline);
 
 } // namespace Prairie

@@ -81,7 +81,7 @@ void Hud::EngineBegin() {
     SetActive(_threat ? &_threat->Object() : nullptr, false);
     // The start hint tells which level comes and the best it was played.
     if (Engine::Text* best = _startBest.Get()) {
-        const Engine::PrefsStore* prefs = GetServices().prefs;
+        Engine::PrefsStore* prefs = GetServices().prefs;
         const int level = prefs ? std::max(0, GameState::StoredLevel(*prefs)) : 0;
         const int stars = prefs ? BestStars(*prefs, level) : 0;
         best->text = "Level " + std::to_string(level + 1) + (stars > 0 ? "   Best " + StarText(stars) : "");

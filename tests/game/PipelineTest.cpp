@@ -30,7 +30,7 @@ TEST(Pipeline, SystemsStandInTheirOrderWithTheSevenClearsAfterThem) {
         "SpawnVfxSystem", "VfxCleanupSystem",
         // No event outlives its run.
         "clear InputEvent", "clear BulletHitEvent", "clear VfxMarker", "clear Rescue", "clear PlayerDamage",
-        "clear MeleeEnemyAttackEvt", "clear EarnedBonusEvt", "clear EnemyKilledEvt"};
+        "clear MeleeEnemyAttackEvt", "clear EarnedBonusEvt", "clear EnemyHitEvt", "clear EnemyKilledEvt"};
 
     Ecs::World world;
     Ecs::SystemPipeline pipeline(world);

@@ -1,5 +1,4 @@
 #include "fx/GameFeel.h"
-#include "core/EcsStartup.h"
 #include "core/GameState.h"
 #include "core/RunScore.h"
 #include "engine/app/Runtime.h"

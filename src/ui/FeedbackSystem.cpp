@@ -1,4 +1,4 @@
-#include "fx/FeedbackSystem.h"
+#include "ui/FeedbackSystem.h"
 
 #include "core/Components.h"
 #include "core/EffectType.h"
@@ -8,7 +8,6 @@
 #include "core/LevelData.h"
 #include "core/PlayerView.h"
 #include "core/RunScore.h"
-#include "enemies/EnemyView.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefsStore.h"
@@ -40,7 +39,7 @@ FeedbackSystem::FeedbackSystem(Ecs::Inputs& inputs)
       _feel(inputs.Get<GameFeel>()), _gameConfig(inputs.Get<GameConfig>()),
       _levelData(inputs.Get<LevelData>()), _sceneData(inputs.Get<SceneData>()),
       _services(inputs.Get<Engine::Services>()), _player(inputs.FilterFor<Player>()),
-      _inputs(inputs.FilterFor<InputEvent>()), _hits(inputs.FilterFor<BulletHitEvent>()),
+      _inputs(inputs.FilterFor<InputEvent>()), _hits(inputs.FilterFor<Enemy, EnemyHitEvt>()),
       _killed(inputs.FilterFor<Enemy, EnemyKilledEvt>()), _enemies(inputs.FilterFor<Enemy>()),
       _markers(inputs.FilterFor<VfxMarker>()), _damage(inputs.FilterFor<PlayerDamage>()) {}
 
@@ -76,44 +75,22 @@ void FeedbackSystem::ShowHits() {
     RunScore& score = _gameState.Score();
     const Engine::Camera* camera = _sceneData.camera.Get();
     UI::Hud* hud = _gameUI._hud.Get();
-    // A bullet may touch two bones at once, and two bullets one enemy: each counts once.
-    std::vector<const Engine::SceneObject*> bullets;
-    std::vector<int32_t> headShots;
     for (int i : _hits) {
-        const BulletHitEvent& hit = _hits.ComponentAt<BulletHitEvent>(i);
-        const Engine::SceneObject* struck = hit.Collider.object.Get();
-        const EnemyView* view = struck ? struck->GetBehaviourInParents<EnemyView>() : nullptr;
-        if (!view || !view->Entity().IsAlive() || view->Entity().Owner() != &_world)
-            continue;
-        const Ecs::Entity enemy = view->Entity();
-        const bool killedNow = _world.Has<EnemyKilledEvt>(enemy);
-        // A corpse struck again is no hit.
-        if (_world.GetOrAdd<Enemy>(enemy).killed && !killedNow)
-            continue;
-        const Engine::SceneObject* bullet = hit.Bullet.Get();
-        if (std::find(bullets.begin(), bullets.end(), bullet) != bullets.end())
-            continue;
-        bullets.push_back(bullet);
-        const bool head = struck->Name().find("Head") != std::string::npos;
+        const EnemyHitEvt& hit = _hits.ComponentAt<EnemyHitEvt>(i);
+        const bool killedNow = _world.Has<EnemyKilledEvt>(_hits.EntityAt(i));
         if (!score.rated) {
-            ++score.hits;
-            if (head && killedNow &&
-                std::find(headShots.begin(), headShots.end(), enemy.Index()) == headShots.end()) {
-                headShots.push_back(enemy.Index());
-                ++score.headShots;
-            }
+            score.hits += hit.bullets;
+            score.headShots += hit.head && killedNow;
         }
         if (!camera || !hud)
             continue;
-        const glm::vec3 point =
-            hit.Collider.points.empty() ? struck->Node().Position() : hit.Collider.points[0].point;
-        const glm::vec3 screen = camera->WorldToScreen(point);
+        const glm::vec3 screen = camera->WorldToScreen(hit.point);
         if (screen.z <= 0.0f)
             continue;
         using Kind = UI::Hud::HitKind;
-        hud->ShowHit(glm::vec2(screen), killedNow ? (head ? Kind::HeadKill : Kind::Kill)
-                                        : head    ? Kind::Head
-                                                  : Kind::Body);
+        hud->ShowHit(glm::vec2(screen), killedNow  ? (hit.head ? Kind::HeadKill : Kind::Kill)
+                                        : hit.head ? Kind::Head
+                                                   : Kind::Body);
     }
 }
 
