@@ -52,7 +52,7 @@ TEST(FileReader, ReadsOnlyRegularFilesAndNamesWhatItRefuses) {
 }
 
 // Bytes of address space the process holds now.
-rlim_t AddressSpaceInUse() {
+[[maybe_unused]] rlim_t AddressSpaceInUse() {
     std::ifstream statm("/proc/self/statm");
     rlim_t pages = 0;
     statm >> pages;
