@@ -1,9 +1,11 @@
 #include "bonus/RewardedAdBtn.h"
+#include "combat/ExplosivesView.h"
 #include "core/GameState.h"
 #include "core/PlayerView.h"
 #include "enemies/EnemyTestSupport.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/physics/Ragdoll.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,43 @@ TEST(EnemyKill, TheDeadNoLongerTurnToThePlayer) {
     ASSERT_GT(game.PlayerView().Node().Position().z, 3.0f);
     EXPECT_EQ(enemy.Node().Rotation(), fell);
     EXPECT_LT(std::abs(glm::dot(watcher.Node().Rotation(), watching)), 0.9999f);
+}
+
+// A bandit shot down lies still and its body falls asleep; a shot into it still throws it, and a blast
+// beside it still lifts its hips (by 30 of momentum on 15 kg), as they do a body still moving.
+TEST(EnemyKill, ASleepingCorpseIsThrownByAShotAndByABlast) {
+    for (bool shot : {true, false}) {
+        SCOPED_TRACE(shot ? "a shot" : "a blast");
+        GameFixture game;
+        // The only stop is out of reach: the player stands at the spawn and the bandit waits.
+        SceneObject& enemy = game.AddEnemy(game.AddWaypoint({0, 0, 50}, 0.0f, 0.0f), {0, 0, 8});
+        SceneObject& explosive = game.AddProp<Prairie::ExplosivesView>({-2, 0.5f, 8});
+        game.StartAtLevel(1);
+        SceneObject& head = Part(enemy, "Head");
+        game.Strike(head, head.Node().Position());
+        game.Step(5 * 60);
+        ASSERT_TRUE(EnemyOf(game, enemy).killed);
+        for (const Engine::Ref<Engine::RigidBody>& bone : EnemyOf(game, enemy).rigidbodies)
+            ASSERT_TRUE(bone.Get()->IsAsleep()) << bone.Get()->Object().Name();
+
+        if (!shot) {
+            game.Strike(explosive, explosive.Node().Position() + glm::vec3(0, 0.5f, 0));
+            game.Step();
+            Engine::RigidBody& hips = *enemy.GetBehaviour<Engine::Ragdoll>()->HipBody();
+            EXPECT_FALSE(hips.IsAsleep());
+            EXPECT_NEAR(hips.Velocity().y, 2.0f, 0.2f);
+            continue;
+        }
+        SceneObject& spine = Part(enemy, "Spine");
+        const glm::vec3 lying = spine.Node().Position();
+        game.Tap(game.ScreenPointOf(lying));
+        float farthest = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            game.Step();
+            farthest = std::max(farthest, glm::distance(spine.Node().Position(), lying));
+        }
+        EXPECT_GT(farthest, 0.3f);
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@ void PhysicsWorld::FixedStep(float dt) {
     _impl->TakeOverScene(dt);
     _impl->TakeStandingMotion(dt);
     _impl->world.stepSimulation(dt, 0);
+    _impl->HastenBonesRest(dt);
     NameStruckParts(_impl->world, _impl->world.LookAheadManifolds());
     _impl->KeepApartFromFastBodies();
     _impl->WriteBack();

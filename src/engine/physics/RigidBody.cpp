@@ -74,6 +74,11 @@ void RigidBody::AddImpulse(const glm::vec3& impulse) {
     body->activate(true);
 }
 
+bool RigidBody::IsAsleep() const {
+    const btRigidBody* body = Prepared(*this, _world, false);
+    return body && body->getActivationState() == ISLAND_SLEEPING;
+}
+
 glm::vec3 RigidBody::PhysicsPosition() const {
     const btRigidBody* body = Prepared(*this, _world, false);
     if (!body)

@@ -42,6 +42,9 @@ public:
     glm::vec3 PhysicsPosition() const;
     glm::quat PhysicsRotation() const;
     bool IsInWorld() const { return _record != nullptr; }
+    // A simulated body that has come to rest sleeps: the world leaves it be until something strikes,
+    // pushes or moves it.
+    bool IsAsleep() const;
 
     void EngineActivated() override;
     void EngineDeactivated() override;

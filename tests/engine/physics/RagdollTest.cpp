@@ -118,6 +118,28 @@ TEST(Ragdoll, ThrownUpItReadsMovingAtOnceFallsAndComesToRestOnFlatGround) {
         EXPECT_GT(bone->Node().Position().y, -0.05f) << bone->Object().Name() << " fell through the ground";
 }
 
+// A fallen body at rest sleeps (the world leaves its bones be), and a push wakes it and throws it as
+// it would have thrown it awake.
+TEST(Ragdoll, AFallenBodySleepsOnceAtRestAndAPushStillThrowsIt) {
+    RagdollScene scene;
+    Humanoid& humanoid = scene.humanoid;
+    humanoid.ragdoll->Disconnect();
+    // It slumps to the ground, lies still and is asleep well within three seconds.
+    scene.fixture.Step(3 * 60);
+    for (const RigidBody* bone : humanoid.bones)
+        EXPECT_TRUE(bone->IsAsleep()) << bone->Object().Name() << " still awake";
+
+    const float lying = humanoid.hips->Node().Position().y;
+    humanoid.hips->AddImpulse({0, 200, 0});
+    EXPECT_FALSE(humanoid.hips->IsAsleep());
+    float highest = lying;
+    for (int frame = 0; frame < 30; ++frame) {
+        scene.fixture.Step();
+        highest = std::max(highest, humanoid.hips->Node().Position().y);
+    }
+    EXPECT_GT(highest - lying, 0.3f);
+}
+
 TEST(Ragdoll, ConnectStandsTheCharacterUpWhereItsHipsLie) {
     RagdollScene scene({2, 0, 3}, 40.0f);
     Humanoid& humanoid = scene.humanoid;

@@ -20,6 +20,13 @@ constexpr float MinDynamicMass = 1e-4f;
 // ground, twitches at up to two radians a second and would keep the whole ragdoll awake for good.
 constexpr float SleepSpeed = 0.8f;
 constexpr float SleepTurnSpeed = 2.0f;
+// The bones of a fallen ragdoll sleep sooner: below these speeds for half a second (their rest counts
+// four times as fast as the library's two seconds). A corpse lying that still only settles further;
+// awake, the bandits lying about were most of a level's physics time.
+constexpr float BoneSleepSpeed = 1.2f;
+constexpr float BoneSleepTurnSpeed = 3.0f;
+constexpr float LibraryRestSeconds = 2.0f;
+constexpr float BoneRestSeconds = 0.5f;
 
 float DampingFactor(float perSecond) {
     // The library scales velocity by (1 - d) per second; per-second drag k means exp(-k).
@@ -107,6 +114,19 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& record) {
     NoteRagdollOf(record);
 }
 
+// After a step: a fallen bone that was below its sleeping speeds at the step (its time at rest grew)
+// has that time grow faster.
+void PhysicsWorld::Impl::HastenBonesRest(float dt) {
+    const float extra = dt * (LibraryRestSeconds / BoneRestSeconds - 1.0f);
+    for (const auto& record : bodies) {
+        if (!record->ragdoll || !record->inWorld || record->applied.kinematic)
+            continue;
+        btRigidBody& body = *record->body;
+        if (body.isActive() && body.getDeactivationTime() > 0.0f)
+            body.setDeactivationTime(body.getDeactivationTime() + extra);
+    }
+}
+
 void PhysicsWorld::Impl::RemoveFromWorld(BodyRecord& record) {
     if (!record.inWorld)
         return;
@@ -145,7 +165,10 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& record, bool force) {
         body.setMassProps(mass, ToBullet(record.unitInertia * mass));
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0.0f);
-        body.setSleepingThresholds(SleepSpeed, SleepTurnSpeed);
+        if (record.ragdoll)
+            body.setSleepingThresholds(BoneSleepSpeed, BoneSleepTurnSpeed);
+        else
+            body.setSleepingThresholds(SleepSpeed, SleepTurnSpeed);
     }
     body.updateInertiaTensor();
     body.setDamping(DampingFactor(settings.drag), DampingFactor(settings.angularDrag));

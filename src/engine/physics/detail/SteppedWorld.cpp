@@ -14,7 +14,19 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
         return false;
     const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
-    return !(objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject());
+    if (objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject())
+        return false;
+    return !SameRagdoll(*objectA, *objectB);
+}
+
+// A ragdoll's bones pass through one another: their joints hold them together, and pairs inside a
+// fallen body, each touching its neighbours, were a fifth of a level's physics time.
+bool PairFilter::SameRagdoll(const btCollisionObject& a, const btCollisionObject& b) {
+    if (static_cast<OwnerKind>(a.getUserIndex()) != OwnerKind::Body ||
+        static_cast<OwnerKind>(b.getUserIndex()) != OwnerKind::Body)
+        return false;
+    const RagdollRecord* ragdoll = static_cast<const BodyRecord*>(a.getUserPointer())->ragdoll;
+    return ragdoll && ragdoll == static_cast<const BodyRecord*>(b.getUserPointer())->ragdoll;
 }
 
 SteppedWorld::~SteppedWorld() {

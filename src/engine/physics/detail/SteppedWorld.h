@@ -7,10 +7,11 @@
 // manifolds are met, and how large its pools are.
 namespace Engine::PhysicsDetail {
 
-// Pairs are tested only where the layer matrix allows it and one side is simulated: static and
-// kinematic colliders neither push nor report each other.
+// Pairs are tested only where the layer matrix allows it, one side is simulated and the two are not
+// bones of one ragdoll: static and kinematic colliders neither push nor report each other.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    static bool SameRagdoll(const btCollisionObject& a, const btCollisionObject& b);
 };
 
 // The dynamics world, with a look at which manifolds hold the predictive contacts of continuous

@@ -83,6 +83,8 @@ struct PhysicsWorld::Impl {
     void BuildBody(BodyRecord& record);
     void RemoveFromWorld(BodyRecord& record);
     void ApplySettings(BodyRecord& record, bool force);
+    // Fallen ragdolls' bones come to rest in less time than other bodies.
+    void HastenBonesRest(float dt);
 
     // Standing ragdolls (RagdollStanding.cpp) and their bones' motion (StandingMotion.cpp).
     RagdollRecord& RecordOf(const Ragdoll& ragdoll);
