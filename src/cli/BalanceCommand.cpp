@@ -1,9 +1,15 @@
 #include "cli/BalanceCommand.h"
 
 #include "cli/CommandLine.h"
+#include "core/GameConfig.h"
 #include "engine/app/AssetsLocation.h"
+#include "engine/app/Runtime.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Template.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Result.h"
 #include "engine/platform/Platform.h"
+#include "game/GameTypes.h"
 #include "tools/Balance.h"
 #include "tools/BalanceChart.h"
 #include "tools/ChildRun.h"
@@ -12,10 +18,49 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace Prairie::Cli {
+
+namespace {
+
+// What balance needs of the configuration: the level files and the player's full health.
+struct Configuration {
+    std::vector<std::string> levels;
+    int fullHealth = 5;
+};
+
+// Reads the configuration as the game reads it, so that a broken one is refused in the same words.
+// `scratch` takes the throw-away progress of the engine that reads it.
+Engine::Result<Configuration> ReadConfiguration(const std::filesystem::path& assets,
+                                                const std::filesystem::path& scratch) {
+    Engine::EngineSettings settings;
+    settings.assets = assets;
+    settings.prefsFile = scratch / "prefs.json";
+    settings.headless = true;
+    Engine::Runtime runtime(settings);
+    RegisterGameTypes(runtime.Types());
+    const std::string file = "config/game.json";
+    const Engine::Result<std::shared_ptr<GameConfig>> config = runtime.Assets().Load<GameConfig>(file);
+    if (!config)
+        return config.GetError();
+    Configuration read;
+    const std::vector<std::shared_ptr<Engine::Template>>& levels = config.Value()->levels;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (!levels[i])
+            return Engine::Error{file, "/levels/" + std::to_string(i), "expected a level's path, found null"};
+        read.levels.push_back(levels[i]->Path());
+    }
+    if (read.levels.empty())
+        return Engine::Error{file, "/levels", "lists no levels"};
+    read.fullHealth = config.Value()->playerHealth;
+    return read;
+}
+
+} // namespace
 
 void BalanceCommand::AddTo(CLI::App& app) {
     command_ = app.add_subcommand(
@@ -52,16 +97,26 @@ int BalanceCommand::Run(const std::string& assetsOption, const char* executable)
         std::fprintf(stderr, "prairie: no assets folder found\n");
         return 1;
     }
-    std::ifstream in(*assets / "config" / "game.json");
-    const nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
-    if (!config.is_object() || !config.contains("levels") || !config["levels"].is_array()) {
-        std::fprintf(stderr, "prairie: config/game.json lists no levels\n");
+    // The children's traces and progress go to a folder of this run's own, taken away at the end.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("prairie-balance-" + std::to_string(Engine::Platform::ProcessId()));
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "prairie: cannot make '%s': %s\n", folder.c_str(), error.message().c_str());
         return 1;
     }
+    const Engine::Result<Configuration> config = ReadConfiguration(*assets, folder);
+    if (!config) {
+        std::filesystem::remove_all(folder, error);
+        std::fprintf(stderr, "prairie: %s\n", config.GetError().ToString().c_str());
+        return 1;
+    }
+    const std::vector<std::string>& all = config.Value().levels;
     BalanceSetup setup;
-    const std::vector<std::string> all = config["levels"].get<std::vector<std::string>>();
     for (const int index : options.levels) {
         if (index < 0 || index >= static_cast<int>(all.size())) {
+            std::filesystem::remove_all(folder, error);
             std::fprintf(stderr, "prairie: --levels: there is no level %d (0 to %zu)\n", index,
                          all.size() - 1);
             return UsageExit;
@@ -84,6 +139,7 @@ int BalanceCommand::Run(const std::string& assetsOption, const char* executable)
     Engine::Result<std::vector<PlayerModel>> players =
         ParsePlayers(options.players.empty() ? "typical" : options.players);
     if (!players) {
+        std::filesystem::remove_all(folder, error);
         std::fprintf(stderr, "prairie: %s\n", players.GetError().ToString().c_str());
         return UsageExit;
     }
@@ -93,15 +149,8 @@ int BalanceCommand::Run(const std::string& assetsOption, const char* executable)
     ChildRunSetup child;
     child.executable = Engine::Platform::ExecutableFile(executable);
     child.assets = *assets;
-    child.fullHealth = config.value("playerHealth", 5);
-    child.folder = std::filesystem::temp_directory_path() /
-                   ("prairie-balance-" + std::to_string(Engine::Platform::ProcessId()));
-    std::error_code error;
-    std::filesystem::create_directories(child.folder, error);
-    if (error) {
-        std::fprintf(stderr, "prairie: cannot make %s\n", child.folder.c_str());
-        return 1;
-    }
+    child.fullHealth = config.Value().fullHealth;
+    child.folder = folder;
     std::vector<PlayerFigures> figures;
     for (PlayerModel& player : players.Value()) {
         // --bot changes each model's settings; it was checked when the options were read.
@@ -119,16 +168,17 @@ int BalanceCommand::Run(const std::string& assetsOption, const char* executable)
     }
     std::filesystem::remove_all(child.folder, error);
     std::printf("%s", BalanceTable(figures).c_str());
-    std::ofstream json(options.json);
-    json << BalanceJson(figures).dump(2) << '\n';
-    if (!json) {
-        std::fprintf(stderr, "prairie: cannot write %s\n", options.json.c_str());
+    // Both files are tried, and each one that cannot be written is told with its path and why.
+    bool written = true;
+    for (const Engine::Status& status :
+         {Engine::WriteWholeFile(options.json, BalanceJson(figures).dump(2) + "\n"),
+          WriteBalanceChart(options.chart, figures, *assets)})
+        if (!status) {
+            std::fprintf(stderr, "prairie: %s\n", status.GetError().message.c_str());
+            written = false;
+        }
+    if (!written)
         return 1;
-    }
-    if (const Engine::Status written = WriteBalanceChart(options.chart, figures, *assets); !written) {
-        std::fprintf(stderr, "prairie: %s\n", written.GetError().ToString().c_str());
-        return 1;
-    }
     std::printf("figures in %s, chart in %s\n", options.json.c_str(), options.chart.c_str());
     return 0;
 }

@@ -51,13 +51,16 @@ int Play(Engine::Runtime& engine, Engine::Window* window, const PlayOptions& opt
             std::printf("%s\n", session.Summary().dump().c_str());
             std::fflush(stdout);
         }
-        return status;
+        const std::vector<std::string> failures = session.WriteFailures();
+        for (const std::string& failure : failures)
+            std::fprintf(stderr, "prairie: %s\n", failure.c_str());
+        return status == 0 && !failures.empty() ? 1 : status;
     }
     const bool endsByItself = options.session.autoplay || !options.session.inputFile.empty();
     const int frames = options.framesGiven || !endsByItself ? options.frames : AutoplayFrameLimit;
     // Watching, each run's summary is printed and the next save plays the level again. A run whose
-    // progress did not reach the disk says so, and fails.
-    bool saved = true;
+    // progress, or any file it was asked to write, did not reach the disk says which, and fails.
+    std::vector<std::string> failures;
     do {
         while (session.RunFrames() < frames) {
             session.BeforeFrame();
@@ -65,16 +68,21 @@ int Play(Engine::Runtime& engine, Engine::Window* window, const PlayOptions& opt
             if (!session.AfterFrame())
                 break;
         }
-        saved = engine.GetServices().prefs->Save();
+        failures = session.WriteFailures();
+        Engine::PrefsStore& prefs = *engine.GetServices().prefs;
+        if (!prefs.Save())
+            failures.insert(failures.begin(),
+                            "progress could not be saved to '" + prefs.File().string() + "'");
         nlohmann::json summary = session.Summary();
-        summary["saved"] = saved;
+        summary["saved"] = failures.empty();
+        if (!failures.empty())
+            summary["unsaved"] = failures;
         std::printf("%s\n", summary.dump().c_str());
         std::fflush(stdout);
-        if (!saved)
-            std::fprintf(stderr, "prairie: progress could not be saved to '%s'\n",
-                         engine.GetServices().prefs->File().c_str());
+        for (const std::string& failure : failures)
+            std::fprintf(stderr, "prairie: %s\n", failure.c_str());
     } while (session.WaitForReload());
-    return saved ? 0 : 1;
+    return failures.empty() ? 0 : 1;
 }
 
 int Run(const PlayOptions& options, const char* executable) {
@@ -224,6 +232,9 @@ int PlayCommand::Run(const CLI::App& app, const char* executable) {
     options.dtGiven = app.count("--dt") > 0 || !options.session.screenshotFile.empty();
     options.session.autoplay = autoplayOption_->count() > 0;
     options.session.human = autoplay_ == "human";
+    if (!bot_.empty() && !options.session.human)
+        Engine::Log::Warn(
+            "--bot sets up the human bot, which plays only with --autoplay human; it is not used");
     ApplyBotOptions(bot_, options.session.humanBot);
     options.session.replayToEnd = !options.session.inputFile.empty() && !options.framesGiven;
     return Cli::Run(options, executable);

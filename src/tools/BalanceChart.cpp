@@ -135,9 +135,7 @@ Engine::Status WriteBalanceChart(const std::filesystem::path& file, const std::v
                     18.0f, ink, true);
     }
     canvas.Text(font, "level", Width / 2.0f, plot.Y(0.0) + 32.0f, 18.0f, ink, true);
-    if (!Engine::WritePng(file, canvas.Image()))
-        return Engine::Error{file.string(), "", "cannot write the chart"};
-    return {};
+    return Engine::WritePng(file, canvas.Image());
 }
 
 } // namespace Prairie

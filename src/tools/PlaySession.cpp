@@ -43,11 +43,16 @@ PlaySession::~PlaySession() = default;
 
 Engine::Status PlaySession::Begin() {
     if (!_options.traceFile.empty() && !_trace->IsOpen())
-        return Engine::Error{_options.traceFile, "", "cannot write the trace file"};
+        return Engine::Error{_options.traceFile, "", "the trace file: " + _trace->Failure()};
     if (!_options.recordFile.empty()) {
-        _record.open(_options.recordFile, std::ios::out | std::ios::trunc);
-        if (!_record)
-            return Engine::Error{_options.recordFile, "", "cannot write the record file"};
+        // Recording into the file being replayed would empty it before a press of it was read.
+        std::error_code error;
+        if (!_options.inputFile.empty() &&
+            std::filesystem::equivalent(_options.recordFile, _options.inputFile, error))
+            return Engine::Error{_options.recordFile, "",
+                                 "--record names the file --input replays; record into another file"};
+        if (!_record.Open(_options.recordFile))
+            return Engine::Error{_options.recordFile, "", "the record file: " + _record.Failure()};
     }
     if (!_options.inputFile.empty())
         if (Engine::Status status = ReadInputFile(); !status)
@@ -123,10 +128,9 @@ bool PlaySession::ReloadLevel() {
     // The scene is built anew at the end of the next frame; the new run counts from there.
     _runStartFrame = _runtime.GetServices().time->Frame() + 1;
     _reloading = true;
-    if (_record.is_open()) {
+    if (_record.IsOpen() && _record.Ok()) {
         // The record file holds the presses of the latest run, so that it replays that run.
-        _record.close();
-        _record.open(_options.recordFile, std::ios::out | std::ios::trunc);
+        _record.Open(_options.recordFile);
     }
     return true;
 }
@@ -185,10 +189,9 @@ void PlaySession::BeforeFrame() {
 
 bool PlaySession::AfterFrame() {
     Engine::Services& services = _runtime.GetServices();
-    if (_record.is_open() && services.input->PointerWentDown()) {
+    if (_record.IsOpen() && services.input->PointerWentDown()) {
         const glm::vec2 point = services.input->PointerPosition();
-        _record << nlohmann::json{{"frame", RunFrames()}, {"x", point.x}, {"y", point.y}}.dump() << '\n';
-        _record.flush();
+        _record.Write(nlohmann::json{{"frame", RunFrames()}, {"x", point.x}, {"y", point.y}}.dump() + '\n');
     }
     _trace->AfterFrame(_runtime);
     if (services.renderer && services.profile && services.profile->Enabled())
@@ -214,6 +217,17 @@ bool PlaySession::AfterFrame() {
     _over = _over || (endsWithLevel && RunFrames() >= lastPress && _endedAt >= 0.0 &&
                       services.time->Now() >= _endedAt + SecondsAfterEnd);
     return !_over;
+}
+
+std::vector<std::string> PlaySession::WriteFailures() const {
+    std::vector<std::string> failures;
+    if (!_trace->Failure().empty())
+        failures.push_back("trace: " + _trace->Failure());
+    if (!_record.Ok())
+        failures.push_back("record: " + _record.Failure());
+    if (const Engine::ScreenCapture* capture = _runtime.GetServices().capture)
+        failures.insert(failures.end(), capture->Failures().begin(), capture->Failures().end());
+    return failures;
 }
 
 int64_t PlaySession::RunFrames() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Result.h"
 #include "tools/Bot.h"
 #include "tools/DrawTally.h"
@@ -8,7 +9,6 @@
 #include "tools/PressFile.h"
 #include "tools/TraceRecorder.h"
 
-#include <fstream>
 #include <glm/vec2.hpp>
 #include <map>
 #include <memory>
@@ -72,6 +72,9 @@ public:
     nlohmann::json Summary() const;
 
     bool Watching() const { return _watcher != nullptr; }
+    // The files the session was asked to write (trace, recorded presses, screenshot) that could not be
+    // written, each with its path and why; empty when every one was.
+    std::vector<std::string> WriteFailures() const;
     // Sleeps until a save reloads the level; a save that does not load is reported and waited past.
     // False when the session watches nothing.
     bool WaitForReload();
@@ -93,7 +96,7 @@ private:
     SessionOptions _options;
     std::unique_ptr<TraceRecorder> _trace;
     std::unique_ptr<Bot> _bot;
-    std::ofstream _record;
+    Engine::OutputFile _record;
     Presses _presses;
     bool _releaseNext = false;
     const Engine::Scene* _scene = nullptr;

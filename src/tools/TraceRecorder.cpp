@@ -96,13 +96,13 @@ struct TraceRecorder::Observed {
 
 TraceRecorder::TraceRecorder(const std::string& file) : _observed(std::make_unique<Observed>()) {
     if (!file.empty())
-        _out.open(file, std::ios::out | std::ios::trunc);
+        _out.Open(file);
 }
 
 TraceRecorder::~TraceRecorder() = default;
 
 void TraceRecorder::Write(const std::string& event, nlohmann::json details) {
-    if (!_out.is_open() || !_runtime)
+    if (!_out.IsOpen() || !_runtime)
         return;
     nlohmann::ordered_json line;
     line["frame"] = _runtime->GetServices().time->Frame();
@@ -110,8 +110,7 @@ void TraceRecorder::Write(const std::string& event, nlohmann::json details) {
     line["event"] = event;
     for (auto& [key, value] : details.items())
         line[key] = value;
-    _out << line.dump() << '\n';
-    _out.flush();
+    _out.Write(line.dump() + '\n');
 }
 
 std::string TraceRecorder::NameOf(const Engine::SceneObject* object) const {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ecs/Entity.h"
+#include "engine/core/OutputFile.h"
 #include "engine/scene/Ref.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -38,7 +38,9 @@ public:
     // With no file it still keeps the statistics.
     explicit TraceRecorder(const std::string& file = "");
     ~TraceRecorder();
-    bool IsOpen() const { return _out.is_open(); }
+    bool IsOpen() const { return _out.IsOpen(); }
+    // Why the trace file could not be opened or written, naming it; empty while it is sound.
+    const std::string& Failure() const { return _out.Failure(); }
 
     // Called after every frame of the runtime.
     void AfterFrame(Engine::Runtime& runtime);
@@ -64,7 +66,7 @@ private:
     void Write(const std::string& event, nlohmann::json details = nlohmann::json::object());
     std::string NameOf(const Engine::SceneObject* object) const;
 
-    std::ofstream _out;
+    Engine::OutputFile _out;
     Engine::Runtime* _runtime = nullptr;
     const Engine::Scene* _scene = nullptr;
     Engine::Ref<EcsStartup> _startup;

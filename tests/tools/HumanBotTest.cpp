@@ -2,6 +2,7 @@
 // seed; the balance run over it gives the same figures however many runs go at once.
 #include "tools/HumanBot.h"
 #include "engine/app/Runtime.h"
+#include "engine/platform/Platform.h"
 #include "game/GameTypes.h"
 #include "support/EngineFixture.h"
 #include "tools/Balance.h"
@@ -239,6 +240,41 @@ TEST(Balance, ARunThatCannotStartIsAnError) {
     const auto figures = RunBalance(setup, ChildProcessPlayer(child));
     ASSERT_FALSE(figures);
     EXPECT_NE(figures.GetError().ToString().find("no_such_level"), std::string::npos);
+}
+
+// A configuration the game would refuse is refused by balance in the game's words, with its status and
+// never an abort.
+TEST(Balance, ABrokenConfigurationIsRefusedInTheGamesWords) {
+    struct Case {
+        const char* config;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"type": "GameConfig", "levels": [1, 2]})",
+         "config/game.json: /levels/0: expected an asset path"},
+        {R"({"type": "GameConfig", "levels": "all"})", "config/game.json: /levels: expected an array"},
+        {R"({"type": "GameConfig", "levels": [null]})",
+         "config/game.json: /levels/0: expected a level's path"},
+        {R"({"type": "GameConfig", "levels": ["levels/none.json"]})",
+         "cannot read 'levels/none.json': no such file"},
+        {R"({"type": "GameConfig"})", "config/game.json: /levels: lists no levels"},
+        {R"({"type": "GameConfig", "levels": )", "config/game.json: /: invalid JSON"},
+        {"", "cannot read 'config/game.json': no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        Testing::TempDir assets;
+        assets.Write("scenes.json", R"({"scenes": []})");
+        if (*c.config)
+            assets.Write("config/game.json", c.config);
+        const std::filesystem::path errors = assets.Path() / "errors.txt";
+        const int status = Engine::Platform::RunProcess(
+            {PRAIRIE_EXECUTABLE, "--assets", assets.Path().string(), "balance", "--seeds", "1"}, errors);
+        EXPECT_EQ(status, 1);
+        std::ifstream in(errors);
+        const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(told.find(c.message), std::string::npos) << told;
+    }
 }
 
 } // namespace

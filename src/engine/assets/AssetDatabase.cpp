@@ -17,6 +17,17 @@ namespace {
 
 // Assets that load assets that load assets...: deeper than this is taken for a broken file.
 constexpr size_t MaxLoadNesting = 16;
+
+// Why nothing can be read at `file`, or "" when a regular file is there.
+std::string WhyNotAFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::is_regular_file(status))
+        return "";
+    if (std::filesystem::is_directory(status))
+        return "is a folder, not a file";
+    return std::filesystem::exists(status) ? "is not a regular file" : "no such file";
+}
 constexpr const char* SceneListFile = "scenes.json";
 
 // Keeps the list of assets being loaded right however a load ends.
@@ -90,9 +101,8 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadReferenced(std::type_index type
     if (!CanLoad(type))
         return Error{fromFile, fromPointer, "'" + key + "' is of a kind of asset that nothing loads"};
     const std::filesystem::path file = _root / key;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return Error{fromFile, fromPointer, "cannot read '" + key + "': no such file"};
+    if (const std::string missing = WhyNotAFile(file); !missing.empty())
+        return Error{fromFile, fromPointer, "cannot read '" + key + "': " + missing};
 
     LoadingMark mark(_loading, key);
     _uses[key].clear();
@@ -111,9 +121,8 @@ Result<std::shared_ptr<Template>> AssetDatabase::LoadTemplateOnUse(const std::st
     const std::string& key = normal.Value();
     if (auto cached = _cache.find({typeid(Template), key}); cached != _cache.end())
         return std::static_pointer_cast<Template>(cached->second);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(_root / key, error))
-        return Error{fromFile, fromPointer, "cannot read '" + key + "': no such file"};
+    if (const std::string missing = WhyNotAFile(_root / key); !missing.empty())
+        return Error{fromFile, fromPointer, "cannot read '" + key + "': " + missing};
     return std::make_shared<Template>(key, *this);
 }
 
@@ -282,9 +291,8 @@ Result<std::vector<std::shared_ptr<SceneObject>>> AssetDatabase::BuildScene(cons
         return Error{path, "", normal.GetError().message};
     const std::string& name = normal.Value();
     const std::filesystem::path file = _root / name;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return Error{name, "", "cannot read '" + name + "': no such file"};
+    if (const std::string missing = WhyNotAFile(file); !missing.empty())
+        return Error{name, "", "cannot read '" + name + "': " + missing};
     return BuildScene(NamedFile{file, name, name}, scene);
 }
 

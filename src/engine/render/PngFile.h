@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/render/FrameImage.h"
 
 #include <filesystem>
 
 namespace Engine {
 
-// Writes a picture as a PNG file; false when the picture is empty or the file cannot be written.
-bool WritePng(const std::filesystem::path& path, const FrameImage& image);
+// Writes a picture as a PNG file. The error's message says why not: an empty picture, or the path and
+// the system's reason.
+Status WritePng(const std::filesystem::path& path, const FrameImage& image);
 
 } // namespace Engine

@@ -12,10 +12,13 @@ void ScreenCapture::Request(std::filesystem::path path) {
 int ScreenCapture::WriteRequested(const FrameImage& frame) {
     int written = 0;
     for (const auto& path : _requests) {
-        if (WritePng(path, frame))
+        const Status status = WritePng(path, frame);
+        if (status) {
             ++written;
-        else
-            Log::Error("screen capture could not write " + path.string());
+            continue;
+        }
+        _failures.push_back("screenshot: " + status.GetError().message);
+        Log::Error(_failures.back());
     }
     _requests.clear();
     return written;

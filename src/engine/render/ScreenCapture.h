@@ -3,6 +3,7 @@
 #include "engine/render/FrameImage.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -14,11 +15,14 @@ public:
     void Request(std::filesystem::path path);
     bool HasRequests() const { return !_requests.empty(); }
     // Writes every pending request from `frame` and forgets them; a file that cannot be written is
-    // logged as an error. Returns how many files were written.
+    // logged as an error and kept among the failures. Returns how many files were written.
     int WriteRequested(const FrameImage& frame);
+    // Why each file that could not be written was not, naming its path, in the order they failed.
+    const std::vector<std::string>& Failures() const { return _failures; }
 
 private:
     std::vector<std::filesystem::path> _requests;
+    std::vector<std::string> _failures;
 };
 
 } // namespace Engine

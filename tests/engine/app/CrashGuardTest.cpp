@@ -83,4 +83,19 @@ TEST(CrashGuard, AFailureNothingCanCatchEndsWithTheReport) {
     EXPECT_NE(Engine::ReadWholeFile(reports[0]).text.find("out of memory"), std::string::npos);
 }
 
+// A report that cannot be written is no secret either: the path and the reason are told.
+TEST(CrashGuard, AReportThatCannotBeWrittenSaysWhereAndWhy) {
+    Testing::EngineFixture fixture;
+    // A regular file stands where the data folder should be.
+    const std::filesystem::path blocked = fixture.Folder().Write("blocked", "not a folder");
+    testing::internal::CaptureStderr();
+    const int status = Engine::RunGuarded(*fixture.Services().prefs, blocked,
+                                          []() -> int { throw std::runtime_error("lost"); });
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, Engine::CrashExit);
+    EXPECT_NE(told.find("no crash report could be written in '" + blocked.string() + "'"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("Not a directory"), std::string::npos) << told;
+}
+
 } // namespace
