@@ -3,7 +3,8 @@
 
 Each sound is a function of time built from a few layers; each has its own fixed seed, so running the
 script again writes the same files unless the script changes. Every file is normalised so that its
-peak sits at PEAK_DBFS (never clipping), and ends on silence. The wind is written as a seamless loop.
+peak sits at PEAK_DBFS (never clipping), and ends on silence. The wind and the music (one short tune per
+mood: day, night, showdown; 22.05 kHz mono) are written as seamless loops.
 The files are Ogg Vorbis (oggenc, from vorbis-tools, with a serial number taken from the name so that
 the bytes repeat), a tenth the size of the samples; the level is measured again after encoding, since
 lossy coding moves the peaks, and the samples are scaled until the decoded peak sits at the target.
@@ -76,9 +77,11 @@ def render(length, seed, voice, rate=SAMPLE_RATE, fade=FADE_OUT):
     return out
 
 
-def shot():
+def shot(variant=0):
     """The revolver shot: a bright crack gone within a few milliseconds, a body of noise whose low-pass
-    closes as it decays (the boom after the crack), and a low thump that drops in pitch."""
+    closes as it decays (the boom after the crack), and a low thump that drops in pitch. Each variant
+    sits a little higher or lower and has noise of its own, so a volley of taps never repeats a sample."""
+    pitch = (1.0, 0.93, 1.07, 1.14)[variant]
     crack_low = LowPass()
     body = LowPass()
     phase = [0.0]
@@ -86,13 +89,13 @@ def shot():
 
     def voice(t, rng):
         noise = rng.uniform(-1.0, 1.0)
-        crack = (noise - crack_low(noise, 2500.0)) * decay(t, 0.005)
-        body_value = body(noise, 400.0 + 4600.0 * decay(t, 0.03)) * decay(t, 0.07)
-        phase[0] += 2.0 * math.pi * (45.0 + 65.0 * decay(t, 0.04)) / SAMPLE_RATE
-        thump = math.sin(phase[0]) * decay(t, 0.045)
+        crack = (noise - crack_low(noise, 2500.0 * pitch)) * decay(t, 0.005)
+        body_value = body(noise, (400.0 + 4600.0 * decay(t, 0.03)) * pitch) * decay(t, 0.07 / pitch)
+        phase[0] += 2.0 * math.pi * (45.0 + 65.0 * decay(t, 0.04)) * pitch / SAMPLE_RATE
+        thump = math.sin(phase[0]) * decay(t, 0.045 / pitch)
         return (0.9 * crack + 2.2 * body_value + 0.8 * thump) * attack(t, 0.0015)
 
-    return render(length, 1873, voice, fade=0.02)
+    return render(length, 1873 + variant, voice, fade=0.02)
 
 
 def impact_sand(variant):
@@ -171,24 +174,36 @@ def prop_break():
 
 
 def explosion():
-    """A blast and its low rumble tail: bright noise burst, falling low-pass body, and a slow rumble."""
+    """A blast and its long rumble: a bright noise burst, a falling low-pass body, a deep thump that
+    drops in pitch, a rolling rumble with a second swell (the echo off the buildings) and a patter of
+    falling debris, softly saturated so it is much heavier than any shot."""
     body = LowPass()
     rumble_a = LowPass()
     rumble_b = LowPass()
+    debris = [BandPass() for _ in range(7)]
+    rng_times = random.Random(601)
+    falls = sorted(0.35 + rng_times.uniform(0.0, 1.4) for _ in debris)
+    pitches = [rng_times.uniform(300.0, 1200.0) for _ in debris]
     phase = [0.0]
-    length = 2.2
+    length = 3.2
 
     def voice(t, rng):
         n = rng.uniform(-1.0, 1.0)
-        blast = n * decay(t, 0.02) * 0.7
-        cutoff = 150.0 + 5000.0 * decay(t, 0.06)
-        boom = body(n, cutoff) * 2.5 * decay(t, 0.25)
-        rumble = rumble_b(rumble_a(n, 90.0), 60.0) * 30.0 * min(1.0, t / 0.05) * decay(t, 0.7)
-        phase[0] += 2.0 * math.pi * (38.0 + 40.0 * decay(t, 0.15)) / SAMPLE_RATE
-        thump = math.sin(phase[0]) * decay(t, 0.3)
-        return (blast + boom + rumble + thump) * attack(t, 0.001)
+        blast = n * decay(t, 0.025) * 0.9
+        cutoff = 120.0 + 5000.0 * decay(t, 0.08)
+        boom = body(n, cutoff) * 3.0 * decay(t, 0.35)
+        swell = decay(t, 0.9) + 0.45 * math.exp(-((t - 0.55) / 0.25) ** 2)
+        rumble = rumble_b(rumble_a(n, 80.0), 55.0) * 40.0 * min(1.0, t / 0.04) * swell
+        phase[0] += 2.0 * math.pi * (30.0 + 50.0 * decay(t, 0.2)) / SAMPLE_RATE
+        thump = 1.4 * math.sin(phase[0]) * decay(t, 0.45)
+        patter = 0.0
+        for knock, start, pitch in zip(debris, falls, pitches):
+            if t >= start:
+                patter += knock(n * decay(t - start, 0.004), pitch, 8.0) * decay(t - start, 0.06)
+        value = (blast + boom + rumble + thump + 1.5 * patter) * attack(t, 0.001)
+        return math.tanh(1.6 * value)
 
-    return render(length, 600, voice)
+    return render(length, 600, voice, fade=0.3)
 
 
 def enemy_shot():
@@ -386,9 +401,119 @@ def wind(level_seed, whistle_hz, length=6.0, rate=22050):
         looped[i] = looped[i] * mix + raw[main + i] * (1.0 - mix)
     return looped, rate
 
+def music_loop(seed, bpm, bars, chords, melody, drum, swing=0.0, rate=22050):
+    """A short looping tune in four beats a bar: a plucked guitar picking the chords' notes, a soft bass
+    on the beat, a melody (whistle or harmonica) and a drum pattern. Notes ring past the loop's end, so
+    the tail is folded back onto its start: the end runs seamlessly into the beginning.
+
+    chords: one list of frequencies per bar; melody: (beat, frequency, beats, level); drum: per beat of
+    a bar, the level of a low tom (0 for none)."""
+    rng = random.Random(seed)
+    beat = 60.0 / bpm
+    length = bars * 4 * beat
+    tail = 1.5
+    count = int((length + tail) * rate)
+    out = [0.0] * count
+
+    def add(start, seconds, make):
+        first = int(start * rate)
+        for i in range(int(seconds * rate)):
+            if first + i < count:
+                out[first + i] += make(i / rate)
+
+    for bar, chord in enumerate(chords):
+        for step in range(8):
+            start = (bar * 4 + step * 0.5 + (swing * 0.5 if step % 2 else 0.0)) * beat
+            freq = chord[(0, 2, 1, 2, 0, 2, 1, 2)[step] % len(chord)] * (2 if step in (3, 7) else 1)
+            level = 0.5 if step % 2 else 0.7
+            add(start, 0.9, lambda local, f=freq, lv=level: lv * plucked(local, f, 0.35))
+        bass = chord[0] / 2
+        for step in (0, 2):
+            add((bar * 4 + step) * beat, 1.2, lambda local, f=bass: 0.8 * math.sin(2 * math.pi * f * local)
+                * attack(local, 0.01) * decay(local, 0.5))
+    for start, freq, beats, level in melody:
+        seconds = beats * beat
+        vibrato_rate = rng.uniform(4.5, 5.5)
+
+        def whistle(local, f=freq, d=seconds, lv=level, vr=vibrato_rate):
+            # A vibrato of 0.6 % that sets in over the first third of a second.
+            wobble = 0.006 * f / vr * math.sin(2 * math.pi * vr * local) * min(1.0, local / 0.3)
+            angle = 2 * math.pi * f * local + wobble
+            tone = math.sin(angle) + 0.15 * math.sin(2 * angle)
+            return lv * tone * attack(local, 0.06) * decay(max(local - d, 0.0), 0.08)
+
+        add(start * beat, seconds + 0.5, whistle)
+    tom = LowPass(rate)
+    for bar in range(bars):
+        for step, level in enumerate(drum):
+            if level > 0:
+                def hit(local, lv=level):
+                    n = rng.uniform(-1.0, 1.0)
+                    pitch = 70.0 + 60.0 * decay(local, 0.03)
+                    return lv * (math.sin(2 * math.pi * pitch * local) * decay(local, 0.18)
+                                 + 0.3 * tom(n, 900.0) * decay(local, 0.02))
+                add((bar * 4 + step * (4 / len(drum))) * beat, 0.6, hit)
+    main = int(length * rate)
+    looped = out[:main]
+    for i in range(count - main):
+        looped[i] += out[main + i]
+    return looped, rate
+
+
+def note(name):
+    """Frequency of a note name such as 'A3' or 'C#4'."""
+    names = {"C": -9, "C#": -8, "D": -7, "D#": -6, "E": -5, "F": -4, "F#": -3, "G": -2, "G#": -1, "A": 0,
+             "A#": 1, "B": 2}
+    return 440.0 * 2.0 ** ((names[name[:-1]] + 12 * (int(name[-1]) - 4)) / 12.0)
+
+
+def chord(*names):
+    return [note(n) for n in names]
+
+
+def music_day():
+    """Daytime on the trail: an easy shuffle in A minor, a whistled tune over picked chords."""
+    chords = [chord("A2", "E3", "A3", "C4"), chord("G2", "D3", "G3", "B3"), chord("F2", "C3", "F3", "A3"),
+              chord("E2", "B2", "E3", "G#3")]
+    melody = [(0, note("E5"), 1.5, 0.35), (2, note("C5"), 1, 0.3), (3, note("D5"), 1, 0.3),
+              (4, note("B4"), 2.5, 0.35), (8, note("A4"), 1.5, 0.3), (10, note("C5"), 1, 0.3),
+              (12, note("B4"), 1, 0.3), (13, note("G#4"), 2.5, 0.35)]
+    return music_loop(2101, 100, 4, chords, melody, [0.5, 0.0, 0.3, 0.0], swing=0.3)
+
+
+def music_night():
+    """Night on the prairie: slow, sparse picking in D minor and a lonely harmonica-like line."""
+    chords = [chord("D2", "A2", "D3", "F3"), chord("A#1", "F2", "A#2", "D3"), chord("G1", "D2", "G2", "A#2"),
+              chord("A1", "E2", "A2", "C#3")]
+    melody = [(0, note("A4"), 3, 0.3), (4, note("F4"), 2, 0.28), (6, note("G4"), 2, 0.28),
+              (8, note("D4"), 3.5, 0.3), (12, note("E4"), 1.5, 0.28), (14, note("C#4"), 2, 0.3)]
+    return music_loop(2201, 72, 4, chords, melody, [0.25, 0.0, 0.0, 0.0])
+
+
+def music_showdown():
+    """The showdown: a driving tom ostinato, tense picking in E minor and a high whistled call."""
+    chords = [chord("E2", "B2", "E3", "G3"), chord("E2", "B2", "E3", "G3"), chord("C2", "G2", "C3", "E3"),
+              chord("B1", "F#2", "B2", "D#3")] * 2
+    melody = [(0, note("B4"), 3, 0.32), (4, note("E5"), 1, 0.3), (5, note("D5"), 1, 0.3),
+              (6, note("B4"), 2, 0.3), (8, note("C5"), 2, 0.3), (10, note("B4"), 1, 0.3),
+              (11, note("A4"), 1, 0.3), (12, note("B4"), 4, 0.32), (16, note("E5"), 3, 0.32),
+              (20, note("G5"), 2, 0.3), (22, note("F#5"), 2, 0.3), (24, note("E5"), 2, 0.3),
+              (26, note("D#5"), 2, 0.3), (28, note("E5"), 4, 0.32)]
+    return music_loop(2301, 132, 8, chords, melody, [0.8, 0.0, 0.45, 0.45, 0.8, 0.0, 0.45, 0.3])
+
+
+MUSIC = {
+    "music_day": music_day,
+    "music_night": music_night,
+    "music_showdown": music_showdown,
+}
+
 
 ONE_SHOTS = {
-    "shot": shot,
+    "shot_1": lambda: shot(0),
+    "shot_2": lambda: shot(1),
+    "shot_3": lambda: shot(2),
+    "shot_4": lambda: shot(3),
     "impact_sand_1": lambda: impact_sand(0),
     "impact_sand_2": lambda: impact_sand(1),
     "impact_sand_3": lambda: impact_sand(2),
@@ -471,6 +596,10 @@ def main():
         samples, rate = wind(seed, whistle_hz)
         # Ambience sits under the game, so it is written quieter than the one-shots.
         print(f"wrote {write_sound(folder / name, samples, rate, peak_dbfs=-9.0)}")
+    for name, make in MUSIC.items():
+        samples, rate = make()
+        # Music sits under the effects and the wind alike.
+        print(f"wrote {write_sound(folder / name, samples, rate, peak_dbfs=-12.0)}")
 
 
 if __name__ == "__main__":

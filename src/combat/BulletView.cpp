@@ -36,6 +36,8 @@ void BulletView::SoundImpact(const Engine::Contact& contact) {
     request.clip = audio->PickVariant(surface ? surface->impacts : impactSounds);
     request.spatial = true;
     request.position = contact.points.empty() ? Node().Position() : contact.points[0].point;
+    if (surface)
+        request.nearDistance = surface->nearDistance;
     audio->PlayOneShot(request);
 }
 

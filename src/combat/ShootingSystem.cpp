@@ -11,6 +11,7 @@
 #include "core/SoundType.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
@@ -78,7 +79,10 @@ void ShootingSystem::Run() {
         marker.pos = muzzle->Position();
     }
 
-    if (_gameConfig.sounds.size() > SoundType::Shot)
+    // The variants are picked from the sound's own random stream, never the game's.
+    if (!_gameConfig.shotVariants.empty() && _services.audio)
+        _audioService.PlaySound(_services.audio->PickVariant(_gameConfig.shotVariants));
+    else if (_gameConfig.sounds.size() > SoundType::Shot)
         _audioService.PlaySound(_gameConfig.sounds[SoundType::Shot]);
 }
 

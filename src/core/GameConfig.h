@@ -22,6 +22,8 @@ struct GameConfig {
     float bonusTime = 5.0f;
     std::shared_ptr<Engine::DecalSettings> hitDecal;
     std::vector<std::shared_ptr<Engine::AudioClip>> sounds;
+    // When given, a volley sounds as one of these at random in place of the shot of `sounds`.
+    std::vector<std::shared_ptr<Engine::AudioClip>> shotVariants;
 };
 
 } // namespace Prairie

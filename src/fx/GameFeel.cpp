@@ -4,6 +4,8 @@
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "fx/LevelMusic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,11 @@ void GameFeel::Shake(float degrees, float seconds) {
 void GameFeel::Rumble(float strength, float seconds) {
     if (Engine::Haptics* haptics = GetServices().haptics)
         haptics->Rumble(strength, seconds);
+}
+
+void GameFeel::Showdown() {
+    if (LevelMusic* music = GetScene().FindBehaviour<LevelMusic>())
+        music->Showdown();
 }
 
 void GameFeel::EngineFrame() {

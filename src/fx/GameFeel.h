@@ -26,6 +26,8 @@ public:
     // A shake of the picture by up to `degrees`, dying away over `seconds`.
     void Shake(float degrees, float seconds);
     void Rumble(float strength, float seconds);
+    // The music turns to the showdown tune (the scene's LevelMusic, when it has one).
+    void Showdown();
 
     bool Slowed() const { return _hitStop > 0.0f || _slowMotion > 0.0f; }
 

@@ -16,6 +16,8 @@ namespace Prairie {
 class SurfaceSound : public Engine::Behaviour {
 public:
     std::vector<std::shared_ptr<Engine::AudioClip>> impacts;
+    // Heard at full strength within this distance: a prop struck across the street is still heard.
+    float nearDistance = 15.0f;
 };
 
 } // namespace Prairie

@@ -27,6 +27,7 @@
 #include "engine/render/Material.h"
 #include "fx/JustRotator.h"
 #include "fx/LevelAmbience.h"
+#include "fx/LevelMusic.h"
 #include "fx/SurfaceSound.h"
 #include "game/EcsStartup.h"
 #include "ui/GameUI.h"
@@ -53,7 +54,8 @@ void RegisterAuthoredData(Engine::TypeRegistry& types) {
         .Field("enemyMoveSpeed", &GameConfig::enemyMoveSpeed)
         .Field("bonusTime", &GameConfig::bonusTime)
         .Field("hitDecal", &GameConfig::hitDecal)
-        .Field("sounds", &GameConfig::sounds);
+        .Field("sounds", &GameConfig::sounds)
+        .Field("shotVariants", &GameConfig::shotVariants);
     types.Behaviour<LevelData>("LevelData")
         .Field("playerSpawn", &LevelData::playerSpawn)
         .Field("waypoints", &LevelData::waypoints)
@@ -90,7 +92,9 @@ void RegisterViews(Engine::TypeRegistry& types) {
         [&]<size_t Kind>() { types.Behaviour<PropView<Kind>>(std::string(PropKinds[Kind].name) + "View"); });
     types.Behaviour<BonusView>("BonusView");
     types.Behaviour<BulletView>("BulletView").Field("impactSounds", &BulletView::impactSounds);
-    types.Behaviour<SurfaceSound>("SurfaceSound").Field("impacts", &SurfaceSound::impacts);
+    types.Behaviour<SurfaceSound>("SurfaceSound")
+        .Field("impacts", &SurfaceSound::impacts)
+        .Field("nearDistance", &SurfaceSound::nearDistance);
     types.Behaviour<LevelAmbience>("LevelAmbience").Field("_source", &LevelAmbience::_source);
 }
 
@@ -130,6 +134,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
     UI::UIButton::Register(types);
     UI::PauseMenu::Register(types);
     UI::Hud::Register(types);
+    LevelMusic::Register(types);
     ScreenshotMaker::Register(types);
     JustRotator::Register(types);
 }

@@ -153,11 +153,16 @@ void FeedbackSystem::ShowProgress() {
     RunScore& score = _gameState.Score();
     const int stops = static_cast<int>(_levelData.waypoints.size());
     UI::Hud* hud = _gameUI._hud.Get();
+
     if (player.currentWaypoint > _seenWaypoint) {
         _seenWaypoint = player.currentWaypoint;
         score.stopsCleared = std::max(score.stopsCleared, player.currentWaypoint);
         if (hud)
             hud->StopCleared();
+        // Setting off for the last stop, where bandits wait, is the showdown.
+        const Waypoint* last = stops > 0 ? _levelData.waypoints.back().Get() : nullptr;
+        if (player.currentWaypoint == stops - 1 && last && !last->enemies.empty())
+            _feel.Showdown();
     }
     if (_gameState.Outcome() == LevelOutcome::Completed)
         score.stopsCleared = stops;

@@ -35,12 +35,14 @@ void PauseMenu::Register(Engine::TypeRegistry& types) {
         .Field("_pauseButton", &PauseMenu::_pauseButton)
         .Field("_soundLabel", &PauseMenu::_soundLabel)
         .Field("_volumeLabel", &PauseMenu::_volumeLabel)
+        .Field("_musicLabel", &PauseMenu::_musicLabel)
         .Field("_ambienceLabel", &PauseMenu::_ambienceLabel)
         .Field("_quitButton", &PauseMenu::_quitButton)
         .Method("Open", &PauseMenu::Open)
         .Method("Resume", &PauseMenu::Resume)
         .Method("ToggleSound", &PauseMenu::ToggleSound)
         .Method("CycleVolume", &PauseMenu::CycleVolume)
+        .Method("ToggleMusic", &PauseMenu::ToggleMusic)
         .Method("ToggleAmbience", &PauseMenu::ToggleAmbience)
         .Method("RestartLevel", &PauseMenu::RestartLevel)
         .Method("Quit", &PauseMenu::Quit);
@@ -136,6 +138,10 @@ void PauseMenu::CycleVolume() {
     });
 }
 
+void PauseMenu::ToggleMusic() {
+    ChangeSound([](Engine::AudioSystem& audio) { audio.SetMusicOn(!audio.MusicOn()); });
+}
+
 void PauseMenu::ToggleAmbience() {
     ChangeSound([](Engine::AudioSystem& audio) { audio.SetAmbienceOn(!audio.AmbienceOn()); });
 }
@@ -175,8 +181,10 @@ void PauseMenu::ShowSettings() {
         label->text = audio->Muted() ? "Sound: off" : "Sound: on";
     if (Engine::Text* label = _volumeLabel.Get())
         label->text = "Volume: " + std::to_string(std::lround(audio->Volume() * 100.0f)) + "%";
+    if (Engine::Text* label = _musicLabel.Get())
+        label->text = audio->MusicOn() ? "Music: on" : "Music: off";
     if (Engine::Text* label = _ambienceLabel.Get())
-        label->text = audio->AmbienceOn() ? "Music: on" : "Music: off";
+        label->text = audio->AmbienceOn() ? "Ambience: on" : "Ambience: off";
 }
 
 } // namespace Prairie::UI

@@ -19,7 +19,8 @@ class UIPanel;
 // The pause screen over the dimmed game. It opens on Escape or a phone's back key, when the app goes
 // away (background, minimised, focus lost) and from the pause button; game time stands still while it
 // shows, and Resume lets the run go on exactly where it stood. Its controls switch the sound, set its
-// volume and switch the ambience (saved with the progress), restart the level, and quit on a desktop.
+// volume and switch the music and the ambience (saved with the progress), restart the level, and quit
+// on a desktop.
 class PauseMenu : public Engine::Behaviour {
 public:
     static void Register(Engine::TypeRegistry& types);
@@ -29,6 +30,7 @@ public:
     Engine::Ref<Engine::SceneObject> _pauseButton;
     Engine::Ref<Engine::Text> _soundLabel;
     Engine::Ref<Engine::Text> _volumeLabel;
+    Engine::Ref<Engine::Text> _musicLabel;
     Engine::Ref<Engine::Text> _ambienceLabel;
     Engine::Ref<Engine::SceneObject> _quitButton;
 
@@ -37,6 +39,7 @@ public:
     void ToggleSound();
     // The next volume down (100, 75, 50, 25 %), and from the quietest back to full.
     void CycleVolume();
+    void ToggleMusic();
     void ToggleAmbience();
     void RestartLevel();
     void Quit();

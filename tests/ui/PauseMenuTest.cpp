@@ -122,7 +122,7 @@ TEST(PauseMenu, StopsGameTimeAndResumeContinuesTheSameRun) {
     }
 }
 
-TEST(PauseMenu, SoundAndAmbienceSwitchesSurviveARestart) {
+TEST(PauseMenu, SoundMusicAndAmbienceSwitchesSurviveARestart) {
     Testing::TempDir folder;
     Engine::EngineSettings settings;
     settings.assets = PRAIRIE_SOURCE_ASSETS;
@@ -138,6 +138,7 @@ TEST(PauseMenu, SoundAndAmbienceSwitchesSurviveARestart) {
         menu->Open();
         menu->ToggleSound();
         menu->ToggleAmbience();
+        menu->ToggleMusic();
         menu->CycleVolume();
         EXPECT_FLOAT_EQ(runtime.GetServices().audio->Volume(), 0.75f);
         EXPECT_TRUE(runtime.GetServices().audio->Muted());
@@ -160,6 +161,18 @@ TEST(PauseMenu, SoundAndAmbienceSwitchesSurviveARestart) {
     const Engine::AudioSource* wind = ambience->GetBehaviour<Engine::AudioSource>();
     ASSERT_TRUE(wind && wind->IsPlaying()) << "the wind plays on, silent";
     EXPECT_FLOAT_EQ(backend.Gain(wind->VoiceId()), 0.0f);
+    EXPECT_FALSE(audio.MusicOn());
+    Engine::SceneObject* music = runtime.CurrentScene().FindRoot("Music");
+    ASSERT_NE(music, nullptr);
+    const Engine::AudioSource* tune = music->GetBehaviour<Engine::AudioSource>();
+    ASSERT_TRUE(tune && tune->IsPlaying()) << "the music plays on, silent";
+    EXPECT_FLOAT_EQ(backend.Gain(tune->VoiceId()), 0.0f);
+    // Each switch holds its own: music back on leaves the wind silent.
+    MenuOf(runtime)->ToggleMusic();
+    EXPECT_GT(backend.Gain(tune->VoiceId()), 0.0f);
+    EXPECT_FLOAT_EQ(backend.Gain(wind->VoiceId()), 0.0f);
+    EXPECT_EQ(MenuOf(runtime)->_musicLabel->text, "Music: on");
+    EXPECT_EQ(MenuOf(runtime)->_ambienceLabel->text, "Ambience: off");
     const Engine::Text* label = MenuOf(runtime)->_soundLabel.Get();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, "Sound: off");

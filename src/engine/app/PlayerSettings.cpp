@@ -12,6 +12,7 @@ namespace {
 constexpr const char* VolumeKey = "_vol";
 constexpr const char* MuteKey = "_mute";
 constexpr const char* AmbienceKey = "_amb";
+constexpr const char* MusicKey = "_music";
 constexpr const char* WidthKey = "_win_w";
 constexpr const char* HeightKey = "_win_h";
 constexpr const char* LeftKey = "_win_x";
@@ -33,12 +34,14 @@ void ApplyAudioSettings(PrefsStore& prefs, AudioSystem& audio) {
     audio.SetVolume(static_cast<float>(prefs.GetIntInRange(VolumeKey, 100, 0, 100)) / 100.0f);
     audio.SetMuted(ReadSwitch(prefs, MuteKey, false));
     audio.SetAmbienceOn(ReadSwitch(prefs, AmbienceKey, true));
+    audio.SetMusicOn(ReadSwitch(prefs, MusicKey, true));
 }
 
 void SaveAudioSettings(PrefsStore& prefs, const AudioSystem& audio) {
     prefs.SetInt(VolumeKey, static_cast<int>(std::lround(audio.Volume() * 100.0f)));
     prefs.SetInt(MuteKey, audio.Muted() ? 1 : 0);
     prefs.SetInt(AmbienceKey, audio.AmbienceOn() ? 1 : 0);
+    prefs.SetInt(MusicKey, audio.MusicOn() ? 1 : 0);
 }
 
 WindowPlacement LoadWindowPlacement(PrefsStore& prefs) {

@@ -9,7 +9,8 @@ class AudioSystem;
 class PrefsStore;
 
 // The player's settings, kept in the saved progress under keys of their own: sound volume (percent),
-// mute and ambience ("_vol", "_mute", "_amb"), and where the desktop window was ("_win_w", "_win_h",
+// mute, ambience and music ("_vol", "_mute", "_amb", "_music"), and where the desktop window was ("_win_w",
+// "_win_h",
 // "_win_x", "_win_y", "_full"). A key that was never written leaves the default; a value outside its
 // range is reset to the default with a warning.
 void ApplyAudioSettings(PrefsStore& prefs, AudioSystem& audio);

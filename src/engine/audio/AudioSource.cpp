@@ -27,6 +27,7 @@ void AudioSource::Play() {
     request.position = spatial ? Node().Position() : glm::vec3(0.0f);
     request.nearDistance = nearDistance;
     request.ambience = ambience;
+    request.music = music;
     audio->Start(_voice, request);
 }
 

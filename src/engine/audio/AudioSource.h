@@ -26,8 +26,9 @@ public:
     // listener.
     bool spatial = false;
     float nearDistance = 4.0f;
-    // Falls silent while the player has switched ambience off.
+    // Falls silent while the player has switched ambience off, or music.
     bool ambience = false;
+    bool music = false;
     // A one-shot is heard to its end even when its object is switched off or goes before it (an effect
     // whose particles die before its sound does).
     bool ringOut = false;

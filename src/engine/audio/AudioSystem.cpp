@@ -46,11 +46,15 @@ void AudioSystem::Start(AudioBackend::Voice voice, const SoundRequest& request) 
         return;
     _backend->Place(voice, request.spatial, request.position, request.nearDistance);
     const float volume = std::clamp(request.volume, 0.0f, 1.0f);
+    _ambience.erase(voice);
+    _music.erase(voice);
     if (request.ambience)
         _ambience[voice] = volume;
-    else
-        _ambience.erase(voice);
-    _backend->Play(voice, request.clip, request.loop, request.ambience && !_ambienceOn ? 0.0f : volume);
+    else if (request.music)
+        _music[voice] = volume;
+    const bool silenced =
+        (request.ambience && !_ambienceOn) || (request.music && !request.ambience && !_musicOn);
+    _backend->Play(voice, request.clip, request.loop, silenced ? 0.0f : volume);
     if (_watchers.empty())
         return;
     const SoundStart start{request.clip, request.spatial, request.position, _time.Frame()};
@@ -64,6 +68,7 @@ void AudioSystem::Release(AudioBackend::Voice voice, bool ringOut) {
     if (!voice)
         return;
     _ambience.erase(voice);
+    _music.erase(voice);
     if (ringOut && _backend->IsPlaying(voice))
         _ringing.push_back(voice);
     else
@@ -109,6 +114,12 @@ void AudioSystem::SetMuted(bool muted) {
 void AudioSystem::SetAmbienceOn(bool on) {
     _ambienceOn = on;
     for (const auto& [voice, volume] : _ambience)
+        _backend->SetGain(voice, on ? volume : 0.0f);
+}
+
+void AudioSystem::SetMusicOn(bool on) {
+    _musicOn = on;
+    for (const auto& [voice, volume] : _music)
         _backend->SetGain(voice, on ? volume : 0.0f);
 }
 

@@ -35,8 +35,9 @@ struct SoundRequest {
     bool spatial = false;
     glm::vec3 position{0.0f};
     float nearDistance = 4.0f;
-    // Ambience falls silent (and keeps its place) while ambience is switched off.
+    // Ambience falls silent (and keeps its place) while ambience is switched off, music while music is.
     bool ambience = false;
+    bool music = false;
 };
 
 // The sound output of a run and its bookkeeping: the sound device through OpenAL, or the null backend
@@ -69,13 +70,15 @@ public:
     std::shared_ptr<AudioClip> PickVariant(const std::vector<std::shared_ptr<AudioClip>>& variants);
 
     void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
-    // The player's settings: volume 0 to 1, mute, and ambience on or off.
+    // The player's settings: volume 0 to 1, mute, ambience and music on or off.
     void SetVolume(float volume);
     float Volume() const { return _volume; }
     void SetMuted(bool muted);
     bool Muted() const { return _muted; }
     void SetAmbienceOn(bool on);
     bool AmbienceOn() const { return _ambienceOn; }
+    void SetMusicOn(bool on);
+    bool MusicOn() const { return _musicOn; }
 
     // Calls `watcher` for every sound started from now on; the number given removes it again.
     int AddWatcher(Watcher watcher);
@@ -97,8 +100,10 @@ private:
     float _volume = 1.0f;
     bool _muted = false;
     bool _ambienceOn = true;
-    // Playing ambience voices and the volume each asked for.
+    bool _musicOn = true;
+    // Playing ambience and music voices and the volume each asked for.
     std::map<AudioBackend::Voice, float> _ambience;
+    std::map<AudioBackend::Voice, float> _music;
     std::vector<Ref<AudioSource>> _awaking;
     // Voices whose source has gone, freed when they finish.
     std::vector<AudioBackend::Voice> _ringing;

@@ -18,6 +18,7 @@ void RegisterAudioTypes(TypeRegistry& types) {
         .Field("spatial", &AudioSource::spatial)
         .Field("nearDistance", &AudioSource::nearDistance)
         .Field("ambience", &AudioSource::ambience)
+        .Field("music", &AudioSource::music)
         .Field("ringOut", &AudioSource::ringOut)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);

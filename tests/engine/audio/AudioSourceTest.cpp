@@ -241,7 +241,7 @@ TEST(AudioClipFile, TheShippedShotIsAShortLoudMonoClip) {
     Testing::EngineFixture fixture;
     Engine::AssetDatabase shipped(PRAIRIE_SOURCE_ASSETS, fixture.GetEngine().Types());
     Engine::RegisterAudioLoaders(shipped);
-    auto shot = shipped.Load<AudioClip>("sounds/shot.ogg");
+    auto shot = shipped.Load<AudioClip>("sounds/shot_1.ogg");
     ASSERT_TRUE(shot) << shot.GetError().ToString();
     const AudioClip& clip = *shot.Value();
     EXPECT_EQ(clip.Channels(), 1);
