@@ -29,34 +29,60 @@ namespace {
 // A bot's run stops by itself when its level is over; this only bounds a run that cannot end.
 constexpr int AutoplayFrameLimit = 60 * 60 * 15;
 
-int Play(Engine::Runtime& engine, Engine::Window* window, const PlayOptions& options) {
-    PlaySession session(engine, options.session);
+// What a run plays with, on the heap and shared with the window's frame hooks: in a browser the loop
+// outlives the call that starts it, and the stack that call stood on is reused.
+struct PlayRun {
+    PlayOptions options;
+    // Made before the runtime so that it outlives the renderer drawing through its context.
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::Runtime> engine;
+    std::unique_ptr<PlaySession> session;
+};
+
+int Play(const std::shared_ptr<PlayRun>& run) {
+    Engine::Runtime& engine = *run->engine;
+    const PlayOptions& options = run->options;
+    run->session = std::make_unique<PlaySession>(engine, options.session);
+    PlaySession& session = *run->session;
     if (Engine::Status status = session.Begin(); !status) {
         std::fprintf(stderr, "prairie: %s\n", status.GetError().ToString().c_str());
         return 1;
     }
-    // A watched level stays on screen after a bot's run, until the next save.
-    if (window) {
-        const int status =
-            Engine::RunWindowed(engine, *window, options.framesGiven ? options.frames : -1,
-                                {[&session] { session.BeforeFrame(); },
-                                 [&session] { return session.AfterFrame() || session.Watching(); }},
-                                options.dtGiven ? options.dt : 0.0f);
-        // The window opens where the player left it next time.
-        Engine::SaveWindowPlacement(
-            *engine.GetServices().prefs,
-            {window->RestoredSize(), window->RestoredPosition(), window->Fullscreen()});
-        // A profiled run in a window says what it cost too, drawing included.
-        if (options.session.profile) {
-            std::printf("%s\n", session.Summary().dump().c_str());
-            std::fflush(stdout);
-        }
-        const std::vector<std::string> failures = session.WriteFailures();
-        for (const std::string& failure : failures)
-            std::fprintf(stderr, "prairie: %s\n", failure.c_str());
-        return status == 0 && !failures.empty() ? 1 : status;
-    }
     const bool endsByItself = options.session.autoplay || !options.session.inputFile.empty();
+    // A watched level stays on screen after a bot's run, until the next save. What follows the run is
+    // in `finished`, since a browser's loop runs on after RunWindowed and never returns to it.
+    if (run->window) {
+        const auto finished = [run, endsByItself](int status) {
+            Engine::Runtime& engine = *run->engine;
+            const Engine::Window& window = *run->window;
+            // The window opens where the player left it next time.
+            Engine::SaveWindowPlacement(
+                *engine.GetServices().prefs,
+                {window.RestoredSize(), window.RestoredPosition(), window.Fullscreen()});
+            // Files the run was asked to write that did not reach the disk fail it.
+            std::vector<std::string> failures = run->session->WriteFailures();
+            // A run that ended by itself, or a profiled one, says how it went (a profile counts drawing).
+            if (endsByItself || run->options.session.profile) {
+                if (!engine.GetServices().prefs->Save())
+                    failures.insert(failures.begin(), "progress could not be saved to '" +
+                                                          engine.GetServices().prefs->File().string() + "'");
+                nlohmann::json summary = run->session->Summary();
+                summary["saved"] = failures.empty();
+                if (!failures.empty())
+                    summary["unsaved"] = failures;
+                std::printf("%s\n", summary.dump().c_str());
+                std::fflush(stdout);
+            }
+            for (const std::string& failure : failures)
+                std::fprintf(stderr, "prairie: %s\n", failure.c_str());
+            return status == 0 && !failures.empty() ? 1 : status;
+        };
+        return Engine::RunWindowed(engine, *run->window, options.framesGiven ? options.frames : -1,
+                                   {[run] { run->session->BeforeFrame(); },
+                                    [run] { return run->session->AfterFrame() || run->session->Watching(); },
+                                    finished},
+                                   options.dtGiven ? options.dt : 0.0f);
+    }
     const int frames = options.framesGiven || !endsByItself ? options.frames : AutoplayFrameLimit;
     // Watching, each run's summary is printed and the next save plays the level again. A run whose
     // progress, or any file it was asked to write, did not reach the disk says which, and fails.
@@ -85,7 +111,10 @@ int Play(Engine::Runtime& engine, Engine::Window* window, const PlayOptions& opt
     return failures.empty() ? 0 : 1;
 }
 
-int Run(const PlayOptions& options, const char* executable) {
+int Run(const PlayOptions& playOptions, const char* executable) {
+    auto run = std::make_shared<PlayRun>();
+    run->options = playOptions;
+    const PlayOptions& options = run->options;
     const auto assets = Engine::FindAssets(options.assets, executable);
     if (!assets) {
         std::fprintf(stderr, "prairie: no assets folder found%s%s\n", options.assets.empty() ? "" : " at ",
@@ -106,8 +135,7 @@ int Run(const PlayOptions& options, const char* executable) {
     const bool windowed = !options.headless && Engine::DisplayAvailable();
     if (!options.headless && !windowed)
         Engine::Log::Info("no display found; running headless");
-    // Made before the runtime so that it outlives the renderer drawing through its context.
-    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::Window>& window = run->window;
     if (windowed) {
         Engine::WindowSettings windowSettings;
         {
@@ -130,13 +158,13 @@ int Run(const PlayOptions& options, const char* executable) {
     }
     settings.headless = !windowed;
 
-    Engine::Runtime engine(settings);
+    run->engine = std::make_unique<Engine::Runtime>(settings);
+    Engine::Runtime& engine = *run->engine;
     RegisterGameTypes(engine.Types());
     if (window)
         Engine::AddWindowModules(engine, *window);
     Engine::PrefsStore& prefs = *engine.GetServices().prefs;
-    const int status =
-        Engine::RunGuarded(prefs, dataFolder, [&] { return Play(engine, window.get(), options); });
+    const int status = Engine::RunGuarded(prefs, dataFolder, [&] { return Play(run); });
     // After a crash the scene may be half-changed: progress is already saved, so nothing is torn down.
     if (status == Engine::CrashExit) {
         std::fflush(nullptr);

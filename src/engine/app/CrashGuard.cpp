@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <execinfo.h>
 #include <new>
 #include <thread>
 
@@ -25,17 +24,13 @@ void ReleaseReserve() {
     std::free(reserve.exchange(nullptr));
 }
 
-// The frames of the code that caught the failure, innermost first.
-std::string Backtrace() {
-    void* frames[64];
-    const int count = ::backtrace(frames, 64);
-    char** names = ::backtrace_symbols(frames, count);
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += "  " + std::string(names ? names[i] : "?") + "\n";
-    std::free(names);
-    return text;
-}
+// The guard that RunGuarded holds while its play runs, for the frames that a platform's own loop runs
+// outside that call (a browser's animation frames).
+struct Guard {
+    PrefsStore* prefs = nullptr;
+    std::filesystem::path dataFolder;
+};
+Guard activeGuard;
 
 } // namespace
 
@@ -97,26 +92,55 @@ void ExitWithCrashReport(const std::string& message) {
 std::filesystem::path WriteCrashReport(const std::filesystem::path& dataFolder, const std::string& message,
                                        std::string& failure) {
     const std::filesystem::path file = StampedFreePath((dataFolder / "crash-").string(), ".txt");
-    failure = Platform::ReplaceFile(file, "prairie stopped: " + message + "\n\nbacktrace:\n" + Backtrace());
+    failure = Platform::ReplaceFile(file, "prairie stopped: " + message + "\n\nbacktrace:\n" + Platform::Backtrace());
     return failure.empty() ? file : std::filesystem::path();
 }
 
-int RunGuarded(PrefsStore& prefs, const std::filesystem::path& dataFolder, const std::function<int()>& play) {
-    std::string message;
-    try {
-        return play();
-    } catch (...) {
-        // Out of memory, saving and reporting need what was held back.
-        ReleaseReserve();
-        message = CurrentFailure();
-    }
+namespace {
+
+// Saves progress, writes the report and says where on standard error; returns what the player is shown.
+std::string EndGuardedRun(PrefsStore& prefs, const std::filesystem::path& dataFolder, const std::string& message) {
     const bool saved = prefs.Save();
     std::string failure;
     const std::filesystem::path report = WriteCrashReport(dataFolder, message, failure);
     std::fprintf(stderr, "prairie: stopped by an error: %s\n", message.c_str());
     std::fprintf(stderr, "prairie: progress %s\n", saved ? "was saved" : "could not be saved");
     TellReport(report, dataFolder, failure);
+    return "prairie stopped: " + message + (saved ? "\nprogress was saved" : "\nprogress could not be saved");
+}
+
+} // namespace
+
+int RunGuarded(PrefsStore& prefs, const std::filesystem::path& dataFolder, const std::function<int()>& play) {
+    // Where a platform's loop outlives this call (play never returns in a browser) the guard stays set.
+    activeGuard = {&prefs, dataFolder};
+    std::string message;
+    try {
+        const int status = play();
+        activeGuard = {};
+        return status;
+    } catch (...) {
+        // Out of memory, saving and reporting need what was held back.
+        ReleaseReserve();
+        message = CurrentFailure();
+    }
+    activeGuard = {};
+    EndGuardedRun(prefs, dataFolder, message);
     return CrashExit;
+}
+
+std::optional<std::string> RunGuardedFrame(const std::function<void()>& frame) {
+    std::string message;
+    try {
+        frame();
+        return std::nullopt;
+    } catch (...) {
+        ReleaseReserve();
+        message = CurrentFailure();
+    }
+    if (!activeGuard.prefs)
+        return "prairie stopped: " + message;
+    return EndGuardedRun(*activeGuard.prefs, activeGuard.dataFolder, message);
 }
 
 } // namespace Engine

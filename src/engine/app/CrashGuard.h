@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -29,6 +30,11 @@ std::string CurrentFailure();
 // the process: progress is saved, the message and a backtrace go to crash-<time>.txt in `dataFolder`,
 // standard error says where, and the status is CrashExit.
 int RunGuarded(PrefsStore& prefs, const std::filesystem::path& dataFolder, const std::function<int()>& play);
+
+// One frame of a loop that the platform runs outside RunGuarded's call (a browser's animation frames),
+// guarded as RunGuarded guards its play: when `frame` throws, progress is saved and the report written
+// as there, and the text to show the player is returned; nothing when the frame ran.
+std::optional<std::string> RunGuardedFrame(const std::function<void()>& frame);
 
 // Writes the report and returns its path; an empty path, with why in `failure`, when it could not be
 // written.

@@ -1,7 +1,6 @@
 #include "engine/app/WindowSettings.h"
 
 #include <charconv>
-#include <cstdlib>
 
 namespace Engine {
 
@@ -18,10 +17,6 @@ std::optional<int> ParseSide(std::string_view text) {
     return value;
 }
 
-bool Set(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
 } // namespace
 
 std::optional<glm::ivec2> ParseWindowSize(std::string_view text) {
@@ -33,10 +28,6 @@ std::optional<glm::ivec2> ParseWindowSize(std::string_view text) {
     if (!width || !height)
         return std::nullopt;
     return glm::ivec2(*width, *height);
-}
-
-bool DisplayAvailable() {
-    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
 }
 
 } // namespace Engine

@@ -23,7 +23,7 @@ struct WindowSettings {
 std::optional<glm::ivec2> ParseWindowSize(std::string_view text);
 
 // Whether a display is there to open a window on: an X or Wayland display, or a video driver chosen
-// explicitly (SDL_VIDEODRIVER=offscreen renders with no display at all).
+// explicitly (SDL_VIDEODRIVER=offscreen renders with no display at all); in a browser, the page's canvas.
 bool DisplayAvailable();
 
 } // namespace Engine

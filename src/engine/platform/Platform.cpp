@@ -139,17 +139,7 @@ std::string ReplaceFile(const fs::path& file, const std::string& text) {
         return SystemError("cannot replace the file", error);
     }
 
-    // The rename itself only lasts a power loss once the folder is on the disk too. Some file systems
-    // cannot sync a folder (EINVAL); there the rename is as durable as it gets.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return SystemError("cannot open the folder " + Quoted(folder) + " to sync it", errno);
-    const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL;
-    const int syncError = errno;
-    ::close(folderFd);
-    if (!synced)
-        return SystemError("cannot sync the folder " + Quoted(folder), syncError);
-    return "";
+    return PersistFolder(folder);
 }
 
 void RemoveLeftoverTemporaries(const fs::path& file) {

@@ -13,8 +13,9 @@
 
 // The operating system's calls the engine and its tools make outside the window layer (reading and
 // replacing files, clocks, the user's data folder, file-save notices, child processes), all in one
-// place: a port to another system replaces Platform.cpp and nothing else. This one is POSIX, with
-// Linux's file-change notices where they exist.
+// place. Platform.cpp is POSIX, with Linux's file-change notices where they exist, and serves a browser
+// too (Emscripten's file system); what a desktop and a browser do differently sits in Host.cpp and
+// HostWeb.cpp.
 namespace Engine::Platform {
 
 // The path in single quotes, as messages name files.
@@ -40,6 +41,15 @@ FileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes
 // share one), reaches the disk, and is then renamed over the old file. Returns why it failed, or "" on
 // success.
 std::string ReplaceFile(const std::filesystem::path& file, const std::string& text);
+
+// Makes the files last renamed in `folder` outlast a power loss or a closed page: on a desktop the
+// folder reaches the disk; in a browser the folder's copy in IndexedDB is brought up to date, in one
+// transaction, so that a page closed meanwhile leaves the old or the new files. ReplaceFile ends with
+// it. Returns why it failed, or "".
+std::string PersistFolder(const std::filesystem::path& folder);
+
+// The frames of the calling code, innermost first, one a line; what the system can say of them.
+std::string Backtrace();
 
 // Removes the temporary files of ReplaceFile(file) that writers killed mid-save left behind. Only sound
 // while no other writer of `file` can be at work, that is under the FolderLock its writers take.
