@@ -156,9 +156,10 @@ void MeshBatches::Collect(const Scene& scene, const MeshView& view, MeshCache& m
         _instances.push_back(item.instance);
     }
 
-    const bool same =
-        _instances.size() == _uploaded.size() &&
-        std::memcmp(_instances.data(), _uploaded.data(), _instances.size() * sizeof(MeshInstance)) == 0;
+    // Two empty lists hold no storage to compare (and comparing none through null is undefined).
+    const bool same = _instances.size() == _uploaded.size() &&
+                      (_instances.empty() || std::memcmp(_instances.data(), _uploaded.data(),
+                                                         _instances.size() * sizeof(MeshInstance)) == 0);
     if (same || _instances.empty())
         return;
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
