@@ -260,9 +260,13 @@ int PlayCommand::Run(const CLI::App& app, const char* executable) {
     options.dtGiven = app.count("--dt") > 0 || !options.session.screenshotFile.empty();
     options.session.autoplay = autoplayOption_->count() > 0;
     options.session.human = autoplay_ == "human";
+    // Settings that would change nothing are said to, rather than silently taken.
     if (!bot_.empty() && !options.session.human)
         Engine::Log::Warn(
             "--bot sets up the human bot, which plays only with --autoplay human; it is not used");
+    if (app.count("--screenshot-frame") > 0 && options.session.screenshotFile.empty())
+        Engine::Log::Warn(
+            "--screenshot-frame names the frame of --screenshot, which is not given; it is not used");
     ApplyBotOptions(bot_, options.session.humanBot);
     options.session.replayToEnd = !options.session.inputFile.empty() && !options.framesGiven;
     return Cli::Run(options, executable);
