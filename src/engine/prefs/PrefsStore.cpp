@@ -86,8 +86,8 @@ fs::path PrefsStore::DefaultFile() {
     return fs::path(".") / "prairie-prefs.json";
 }
 
-bool PrefsStore::ReadFile(std::map<std::string, int>& values, std::vector<std::string>& dropped,
-                          std::string& failure) {
+bool PrefsStore::ReadFile(std::map<std::string, int>& values,
+                          std::vector<std::pair<std::string, std::string>>& dropped, std::string& failure) {
     const FileContents contents = ReadWholeFile(_file);
     // No file yet is the first start, not a fault.
     if (contents.error == ENOENT || contents.error == ENOTDIR)
@@ -97,17 +97,9 @@ bool PrefsStore::ReadFile(std::map<std::string, int>& values, std::vector<std::s
         return false;
     }
 
-    std::vector<std::pair<std::string, std::string>> droppedValues;
-    const std::string damage = ParseValues(contents.text, values, droppedValues);
-    if (damage.empty()) {
-        // One bad setting costs that setting alone, never the progress beside it.
-        for (const auto& [key, why] : droppedValues) {
-            Log::Warn("prefs file " + Platform::Quoted(_file) + ": the value of " + why +
-                      "; reset to its default");
-            dropped.push_back(key);
-        }
+    const std::string damage = ParseValues(contents.text, values, dropped);
+    if (damage.empty())
         return true;
-    }
 
     // Keep the damaged file for a person to look at, and out of the way of the next save.
     values.clear();
@@ -123,7 +115,7 @@ bool PrefsStore::ReadFile(std::map<std::string, int>& values, std::vector<std::s
 }
 
 void PrefsStore::Load() {
-    std::vector<std::string> dropped;
+    std::vector<std::pair<std::string, std::string>> dropped;
     std::string failure;
     // Something there that cannot be read (no permission, a folder) is not ours to move or replace:
     // progress is kept in memory only, and the path is left alone for the whole run.
@@ -133,9 +125,13 @@ void PrefsStore::Load() {
                   "this run");
         return;
     }
-    // The next save takes the dropped values out of the file.
-    for (const std::string& key : dropped)
+    // One bad setting costs that setting alone, never the progress beside it; the next save takes it
+    // out of the file.
+    for (const auto& [key, why] : dropped) {
+        Log::Warn("prefs file " + Platform::Quoted(_file) + ": the value of " + why +
+                  "; reset to its default");
         _changes[key] = std::nullopt;
+    }
 }
 
 bool PrefsStore::HasKey(const std::string& key) const {
@@ -201,7 +197,8 @@ std::string PrefsStore::WriteMerged() {
         return lock.Failure();
     // What is on disk now, with another process's saves since this store last read it.
     std::map<std::string, int> merged;
-    std::vector<std::string> dropped;
+    // Values no int holds are left out of the file again, as they were at load.
+    std::vector<std::pair<std::string, std::string>> dropped;
     std::string failure;
     if (!_cleared && !ReadFile(merged, dropped, failure))
         return failure;

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -48,9 +49,9 @@ public:
 private:
     void Load();
     // The values of the file as it is now, moving a damaged one aside; none when there is no file. False,
-    // with why, when the path cannot be read. Keys of values dropped as bad go to `dropped`.
-    bool ReadFile(std::map<std::string, int>& values, std::vector<std::string>& dropped,
-                  std::string& failure);
+    // with why, when the path cannot be read. Values dropped as bad go to `dropped`: key, and why.
+    bool ReadFile(std::map<std::string, int>& values,
+                  std::vector<std::pair<std::string, std::string>>& dropped, std::string& failure);
     // Puts this store's changes over the file as it is now, under the folder's lock; why not, or "".
     std::string WriteMerged();
 

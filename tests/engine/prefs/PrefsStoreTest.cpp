@@ -352,7 +352,8 @@ TEST_F(PrefsStoreTest, BadValueResetsOnlyItsKey) {
             }
 
         EXPECT_TRUE(store->Dirty());
-        EXPECT_TRUE(store->Save());
+        // Told once: the save that takes the value out of the file says nothing more.
+        EXPECT_EQ(CaptureLog([&] { EXPECT_TRUE(store->Save()); }), "");
         EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"prefs.json"});
         std::optional<PrefsStore> restarted;
         EXPECT_EQ(CaptureLog([&] { restarted.emplace(file); }), "");
