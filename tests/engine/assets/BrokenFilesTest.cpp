@@ -51,6 +51,14 @@ std::string Overrides(const std::string& members) {
     return Scene(R"({"template": "templates/t.json", "overrides": {)" + members + "}}");
 }
 
+// A template of fifty instances of `inner`.
+std::string FiftyOf(const std::string& inner) {
+    std::string children;
+    for (int i = 0; i < 50; ++i)
+        children += std::string(i == 0 ? "" : ", ") + R"({"template": ")" + inner + R"("})";
+    return R"({"name": "Many", "children": [)" + children + "]}";
+}
+
 std::string DeepArray(int depth) {
     return std::string(depth, '[') + std::string(depth, ']');
 }
@@ -132,6 +140,16 @@ TEST(BrokenFiles, AreReportedWithFilePointerAndWhatWasExpected) {
          s,
          "",
          "JSON nested more than 256 levels deep"},
+        {"templates that would build too many objects",
+         {{"templates/t0.json", R"({"name": "One"})"},
+          {"templates/t1.json", FiftyOf("templates/t0.json")},
+          {"templates/t2.json", FiftyOf("templates/t1.json")},
+          {s, Scene(FiftyOf("templates/t2.json"))}},
+         LoadAs::Scene,
+         s,
+         s,
+         "/objects/0",
+         "builds more than 100000 objects"},
         {"objects nested too deeply",
          {{s, NestedChildren(65)}},
          LoadAs::Scene,

@@ -17,6 +17,10 @@ namespace {
 // on nested templates it bounds how deep reading and building recurse.
 constexpr int MaxObjectDepth = 64;
 
+// What one object, its templates expanded, may build. Templates are shared when read, so a few small
+// files naming each other many times over could otherwise ask for more objects than memory holds.
+constexpr size_t MaxBuiltObjects = 100'000;
+
 constexpr std::array<const char*, 7> ObjectKeys = {"name",  "active",     "position", "rotation",
                                                    "scale", "behaviours", "children"};
 constexpr std::array<const char*, 8> InstanceKeys = {"template", "name",  "active",    "position",
@@ -231,6 +235,12 @@ Result<ObjectDesc> ReadObjectDesc(const nlohmann::json& value, const std::string
         status = ReadChildren(desc, value, context, depth);
     if (!status)
         return status.GetError();
+    const ObjectDesc* instance = desc.instanceOf ? desc.instanceOf->Desc() : nullptr;
+    desc.objects = instance ? instance->objects : 1;
+    for (const ObjectDesc& child : desc.children)
+        desc.objects += child.objects;
+    if (desc.objects > MaxBuiltObjects)
+        return context.ErrorAt(pointer, "builds more than " + std::to_string(MaxBuiltObjects) + " objects");
     return desc;
 }
 

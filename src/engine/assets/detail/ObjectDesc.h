@@ -49,6 +49,8 @@ struct ObjectDesc {
     std::shared_ptr<const Template> instanceOf;
     std::vector<OverrideDesc> overrides;
     std::vector<ObjectDesc> children;
+    // The scene objects that building it makes, its templates' included.
+    size_t objects = 1;
 };
 
 // Reads the object at `pointer` of the file `context` stands for. Templates it names are loaded, and
