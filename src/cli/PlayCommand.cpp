@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/sdk/AdSettings.h"
 #include "game/GameTypes.h"
 #include "tools/HumanBotSettings.h"
@@ -163,6 +164,9 @@ int Run(const PlayOptions& playOptions, const char* executable) {
     RegisterGameTypes(engine.Types());
     if (window)
         Engine::AddWindowModules(engine, *window);
+    if (Engine::Renderer* renderer = engine.GetServices().renderer; renderer && !options.quality.empty())
+        renderer->SetQuality(options.quality == "low" ? Engine::RenderQuality::Low()
+                                                      : Engine::RenderQuality::High());
     Engine::PrefsStore& prefs = *engine.GetServices().prefs;
     const int status = Engine::RunGuarded(prefs, dataFolder, [&] { return Play(run); });
     // After a crash the scene may be half-changed: progress is already saved, so nothing is torn down.
@@ -252,6 +256,11 @@ void PlayCommand::AddTo(CLI::App& app) {
 
     app.add_flag("--gles", options.gles,
                  "draw through OpenGL ES 3.0, as on a phone (desktop OpenGL 3.3 otherwise)");
+    app.add_option("--quality", options.quality,
+                   "the picture for this run: high (sun shadows, full resolution) or low (no shadows, 70 % "
+                   "resolution for the world); the pause screen's choice is saved otherwise")
+        ->check(CLI::IsMember({"low", "high"}))
+        ->type_name("low|high");
 }
 
 int PlayCommand::Run(const CLI::App& app, const char* executable) {

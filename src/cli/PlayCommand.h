@@ -15,6 +15,8 @@ struct PlayOptions {
     bool framesGiven = false;
     std::string window;
     bool gles = false;
+    // "low" or "high": the picture's quality for this run, over the saved choice.
+    std::string quality;
     float dt = 1.0f / 60.0f;
     // In a window frames take measured time unless --dt fixes their length. A --screenshot names
     // a frame, which is one moment of the run only when every frame is the same length, so it

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -37,6 +38,7 @@ void PauseMenu::Register(Engine::TypeRegistry& types) {
         .Field("_volumeLabel", &PauseMenu::_volumeLabel)
         .Field("_musicLabel", &PauseMenu::_musicLabel)
         .Field("_ambienceLabel", &PauseMenu::_ambienceLabel)
+        .Field("_qualityLabel", &PauseMenu::_qualityLabel)
         .Field("_quitButton", &PauseMenu::_quitButton)
         .Method("Open", &PauseMenu::Open)
         .Method("Resume", &PauseMenu::Resume)
@@ -44,6 +46,7 @@ void PauseMenu::Register(Engine::TypeRegistry& types) {
         .Method("CycleVolume", &PauseMenu::CycleVolume)
         .Method("ToggleMusic", &PauseMenu::ToggleMusic)
         .Method("ToggleAmbience", &PauseMenu::ToggleAmbience)
+        .Method("ToggleQuality", &PauseMenu::ToggleQuality)
         .Method("RestartLevel", &PauseMenu::RestartLevel)
         .Method("Quit", &PauseMenu::Quit);
 }
@@ -146,6 +149,20 @@ void PauseMenu::ToggleAmbience() {
     ChangeSound([](Engine::AudioSystem& audio) { audio.SetAmbienceOn(!audio.AmbienceOn()); });
 }
 
+void PauseMenu::ToggleQuality() {
+    const Engine::Services& services = GetServices();
+    if (!services.prefs)
+        return;
+    // Headless there is no picture, but the choice is still the player's to keep.
+    const bool high = services.renderer ? services.renderer->Quality().IsHigh()
+                                        : Engine::LoadRenderQuality(*services.prefs).IsHigh();
+    const Engine::RenderQuality next = high ? Engine::RenderQuality::Low() : Engine::RenderQuality::High();
+    if (services.renderer)
+        services.renderer->SetQuality(next);
+    Engine::SaveRenderQuality(*services.prefs, next);
+    ShowSettings();
+}
+
 void PauseMenu::ChangeSound(const std::function<void(Engine::AudioSystem&)>& change) {
     const Engine::Services& services = GetServices();
     if (!services.audio)
@@ -174,7 +191,13 @@ void PauseMenu::EngineRemoved() {
 }
 
 void PauseMenu::ShowSettings() {
-    const Engine::AudioSystem* audio = GetServices().audio;
+    const Engine::Services& services = GetServices();
+    if (Engine::Text* label = _qualityLabel.Get(); label && services.prefs) {
+        const bool high = services.renderer ? services.renderer->Quality().IsHigh()
+                                            : Engine::LoadRenderQuality(*services.prefs).IsHigh();
+        label->text = high ? "Quality: high" : "Quality: low";
+    }
+    const Engine::AudioSystem* audio = services.audio;
     if (!audio)
         return;
     if (Engine::Text* label = _soundLabel.Get())

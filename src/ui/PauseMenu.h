@@ -19,8 +19,8 @@ class UIPanel;
 // The pause screen over the dimmed game. It opens on Escape or a phone's back key, when the app goes
 // away (background, minimised, focus lost) and from the pause button; game time stands still while it
 // shows, and Resume lets the run go on exactly where it stood. Its controls switch the sound, set its
-// volume and switch the music and the ambience (saved with the progress), restart the level, and quit
-// on a desktop.
+// volume, switch the music and the ambience and choose the picture's quality (saved with the
+// progress), restart the level, and quit on a desktop.
 class PauseMenu : public Engine::Behaviour {
 public:
     static void Register(Engine::TypeRegistry& types);
@@ -32,6 +32,7 @@ public:
     Engine::Ref<Engine::Text> _volumeLabel;
     Engine::Ref<Engine::Text> _musicLabel;
     Engine::Ref<Engine::Text> _ambienceLabel;
+    Engine::Ref<Engine::Text> _qualityLabel;
     Engine::Ref<Engine::SceneObject> _quitButton;
 
     void Open();
@@ -41,6 +42,8 @@ public:
     void CycleVolume();
     void ToggleMusic();
     void ToggleAmbience();
+    // High (sun shadows, full resolution) or low (no shadows, a lower resolution for a slow phone).
+    void ToggleQuality();
     void RestartLevel();
     void Quit();
     bool IsOpen() const { return _open; }

@@ -1,6 +1,7 @@
 #include "ui/PauseMenu.h"
 #include "core/Components.h"
 #include "ecs/World.h"
+#include "engine/app/PlayerSettings.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -122,7 +123,7 @@ TEST(PauseMenu, StopsGameTimeAndResumeContinuesTheSameRun) {
     }
 }
 
-TEST(PauseMenu, SoundMusicAndAmbienceSwitchesSurviveARestart) {
+TEST(PauseMenu, SoundMusicAmbienceAndQualitySurviveARestart) {
     Testing::TempDir folder;
     Engine::EngineSettings settings;
     settings.assets = PRAIRIE_SOURCE_ASSETS;
@@ -139,6 +140,7 @@ TEST(PauseMenu, SoundMusicAndAmbienceSwitchesSurviveARestart) {
         menu->ToggleSound();
         menu->ToggleAmbience();
         menu->ToggleMusic();
+        menu->ToggleQuality();
         menu->CycleVolume();
         EXPECT_FLOAT_EQ(runtime.GetServices().audio->Volume(), 0.75f);
         EXPECT_TRUE(runtime.GetServices().audio->Muted());
@@ -173,6 +175,8 @@ TEST(PauseMenu, SoundMusicAndAmbienceSwitchesSurviveARestart) {
     EXPECT_FLOAT_EQ(backend.Gain(wind->VoiceId()), 0.0f);
     EXPECT_EQ(MenuOf(runtime)->_musicLabel->text, "Music: on");
     EXPECT_EQ(MenuOf(runtime)->_ambienceLabel->text, "Ambience: off");
+    EXPECT_EQ(MenuOf(runtime)->_qualityLabel->text, "Quality: low");
+    EXPECT_FALSE(Engine::LoadRenderQuality(*runtime.GetServices().prefs).shadows);
     const Engine::Text* label = MenuOf(runtime)->_soundLabel.Get();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, "Sound: off");

@@ -13,6 +13,7 @@ constexpr const char* VolumeKey = "_vol";
 constexpr const char* MuteKey = "_mute";
 constexpr const char* AmbienceKey = "_amb";
 constexpr const char* MusicKey = "_music";
+constexpr const char* QualityKey = "_quality";
 constexpr const char* WidthKey = "_win_w";
 constexpr const char* HeightKey = "_win_h";
 constexpr const char* LeftKey = "_win_x";
@@ -42,6 +43,14 @@ void SaveAudioSettings(PrefsStore& prefs, const AudioSystem& audio) {
     prefs.SetInt(MuteKey, audio.Muted() ? 1 : 0);
     prefs.SetInt(AmbienceKey, audio.AmbienceOn() ? 1 : 0);
     prefs.SetInt(MusicKey, audio.MusicOn() ? 1 : 0);
+}
+
+RenderQuality LoadRenderQuality(PrefsStore& prefs) {
+    return ReadSwitch(prefs, QualityKey, true) ? RenderQuality::High() : RenderQuality::Low();
+}
+
+void SaveRenderQuality(PrefsStore& prefs, const RenderQuality& quality) {
+    prefs.SetInt(QualityKey, quality.IsHigh() ? 1 : 0);
 }
 
 WindowPlacement LoadWindowPlacement(PrefsStore& prefs) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/render/RenderQuality.h"
 #include <glm/vec2.hpp>
+
 #include <optional>
 
 namespace Engine {
@@ -15,6 +17,9 @@ class PrefsStore;
 // range is reset to the default with a warning.
 void ApplyAudioSettings(PrefsStore& prefs, AudioSystem& audio);
 void SaveAudioSettings(PrefsStore& prefs, const AudioSystem& audio);
+// The picture's quality, high or low ("_quality", 1 or 0; high unless chosen otherwise).
+RenderQuality LoadRenderQuality(PrefsStore& prefs);
+void SaveRenderQuality(PrefsStore& prefs, const RenderQuality& quality);
 
 struct WindowPlacement {
     std::optional<glm::ivec2> size;

@@ -2,9 +2,11 @@
 
 #include "engine/app/ControllerRumble.h"
 #include "engine/app/EngineModules.h"
+#include "engine/app/PlayerSettings.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
@@ -24,7 +26,9 @@ void FitToWindow(Runtime& runtime, const Window& window) {
 }
 
 void AddWindowModules(Runtime& runtime, Window& window) {
-    AddRenderer(runtime, window.DrawableSize());
+    Renderer& renderer = AddRenderer(runtime, window.DrawableSize());
+    if (PrefsStore* prefs = runtime.GetServices().prefs)
+        renderer.SetQuality(LoadRenderQuality(*prefs));
     ControllerRumble::Install(runtime);
     FitToWindow(runtime, window);
 }

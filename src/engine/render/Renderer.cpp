@@ -14,7 +14,9 @@
 #include "engine/render/detail/MeshBatches.h"
 #include "engine/render/detail/MeshCache.h"
 #include "engine/render/detail/QuadBatch.h"
+#include "engine/render/detail/SceneTarget.h"
 #include "engine/render/detail/Shaders.h"
+#include "engine/render/detail/ShadowMap.h"
 #include "engine/render/detail/WorldQuads.h"
 #include "engine/scene/Scene.h"
 
@@ -65,9 +67,15 @@ struct WorldUniforms {
 struct LightUniforms {
     explicit LightUniforms(const GlProgram& program)
         : toSun(program.Location("uToSun")), sunColor(program.Location("uSunColor")),
-          ambient(program.Location("uAmbient")) {}
-    GLint toSun, sunColor, ambient;
+          ambient(program.Location("uAmbient")), rimColor(program.Location("uRimColor")),
+          lightViewProjection(program.Location("uLightViewProjection")),
+          shadowMap(program.Location("uShadowMap")), shadows(program.Location("uShadows")),
+          shadowTexel(program.Location("uShadowTexel")) {}
+    GLint toSun, sunColor, ambient, rimColor, lightViewProjection, shadowMap, shadows, shadowTexel;
 };
+
+// A rim of this share of the horizon's light on edges turned away from the eye.
+constexpr float RimShare = 0.22f;
 
 struct ScreenUniforms {
     explicit ScreenUniforms(const GlProgram& program)
@@ -93,6 +101,16 @@ struct Renderer::State {
     GlProgram meshProgram{Shaders::Mesh.vertex, Shaders::Mesh.fragment, &stats};
     GlProgram quadProgram{Shaders::Quad.vertex, Shaders::Quad.fragment, &stats};
     GlProgram screenProgram{Shaders::Screen.vertex, Shaders::Screen.fragment, &stats};
+    GlProgram shadowProgram{Shaders::Shadow.vertex, Shaders::Shadow.fragment, &stats};
+    GLint shadowViewProjection = shadowProgram.Location("uLightViewProjection");
+    RenderQuality quality;
+    // Made when first needed: a run with shadows off never allocates the map.
+    std::unique_ptr<ShadowMap> shadowMap;
+    SceneTarget sceneTarget;
+    // Where the world is being drawn (the screen, or the scaled picture), to come back to after the
+    // shadow pass.
+    GLuint worldFramebuffer = 0;
+    ViewportRect worldViewport;
     SkyUniforms skyUniforms{skyProgram};
     WorldUniforms meshUniforms{meshProgram};
     LightUniforms lightUniforms{meshProgram};
@@ -116,7 +134,10 @@ struct Renderer::State {
     void CreateBuffers();
     void DeleteBuffers();
     void DrawWorld(const Scene& scene, const Camera& camera, const Environment& environment);
-    void DrawMeshes(const Scene& scene, const MeshView& view, const Environment& environment);
+    void DrawMeshes(const Scene& scene, const MeshView& view, const Camera& camera,
+                    const Environment& environment);
+    // Draws the opaque batches' depth from the sun; returns the sun's view and projection.
+    glm::mat4 DrawShadowMap(const Camera& camera, const Environment& environment);
     void DrawQuads(const QuadBatch& batch, bool onSurface);
     void CountDraw(GLsizei vertices);
     void DrawScreen(const Scene& scene);
@@ -192,11 +213,12 @@ void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const 
 
     // A unit at unit distance spans this many pixels of the picture's height.
     const float pixelsPerUnit = projection[1][1] * static_cast<float>(viewport.size.y) * 0.5f;
-    DrawMeshes(scene, {viewProjection, eye, pixelsPerUnit}, environment);
+    DrawMeshes(scene, {viewProjection, eye, pixelsPerUnit}, camera, environment);
 
     surfaceQuads.Clear();
     facingQuads.Clear();
-    CollectSurfaceQuads(scene, environment, host.GetServices(), surfaceQuads);
+    // The shadow map stands in for the discs under characters.
+    CollectSurfaceQuads(scene, environment, host.GetServices(), !quality.shadows, surfaceQuads);
     CollectFacingQuads(scene, camera, facingQuads);
     quadProgram.Use();
     quadProgram.Set(quadUniforms.viewProjection, viewProjection);
@@ -207,9 +229,40 @@ void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const 
     DrawQuads(facingQuads, false);
 }
 
-void Renderer::State::DrawMeshes(const Scene& scene, const MeshView& view, const Environment& environment) {
+glm::mat4 Renderer::State::DrawShadowMap(const Camera& camera, const Environment& environment) {
+    if (!shadowMap)
+        shadowMap = std::make_unique<ShadowMap>();
+    const glm::mat4 light = ShadowMap::LightViewProjection(
+        camera.Node().Position(), camera.Node().Rotation() * glm::vec3(0, 0, 1), environment.sunDirection);
+    shadowMap->Begin();
+    shadowProgram.Use();
+    shadowProgram.Set(shadowViewProjection, light);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Pushed back by its slope, so that a lit face does not shade itself in stripes.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    batches.DrawOpaque(stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
+    glViewport(worldViewport.origin.x, worldViewport.origin.y, worldViewport.size.x, worldViewport.size.y);
+    return light;
+}
+
+void Renderer::State::DrawMeshes(const Scene& scene, const MeshView& view, const Camera& camera,
+                                 const Environment& environment) {
     batches.Collect(scene, view, meshes, stats);
+    const glm::mat4 light = quality.shadows ? DrawShadowMap(camera, environment) : glm::mat4(1.0f);
     meshProgram.Use();
+    meshProgram.Set(lightUniforms.lightViewProjection, light);
+    meshProgram.Set(lightUniforms.shadows, quality.shadows ? 1.0f : 0.0f);
+    meshProgram.Set(lightUniforms.shadowTexel, glm::vec2(1.0f / static_cast<float>(ShadowMap::Size)));
+    meshProgram.Set(lightUniforms.shadowMap, 1);
+    meshProgram.Set(lightUniforms.rimColor, Rgb(environment.skyHorizon) * RimShare);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap ? shadowMap->Texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
     meshProgram.Set(meshUniforms.viewProjection, view.viewProjection);
     meshProgram.Set(meshUniforms.eye, view.eye);
     meshProgram.Set(meshUniforms.fog, glm::vec2(environment.fogStart, environment.fogEnd));
@@ -319,6 +372,14 @@ glm::ivec2 Renderer::DrawableSize() const {
     return _state->drawable;
 }
 
+void Renderer::SetQuality(const RenderQuality& quality) {
+    _state->quality = quality;
+}
+
+const RenderQuality& Renderer::Quality() const {
+    return _state->quality;
+}
+
 void Renderer::SetViewport(const ViewportRect& rect) {
     _state->viewport = rect;
 }
@@ -383,8 +444,25 @@ void Renderer::Draw() {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
-    if (const Camera* camera = scene.FindBehaviour<Camera>())
-        state.DrawWorld(scene, *camera, environment);
+    if (const Camera* camera = scene.FindBehaviour<Camera>()) {
+        const float scale = std::clamp(state.quality.renderScale, 0.25f, 1.0f);
+        if (scale < 1.0f) {
+            // The world at a share of the resolution, scaled up; the screen layer stays sharp.
+            const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(area.size) * scale), glm::ivec2(1));
+            state.sceneTarget.Bind(size);
+            state.worldFramebuffer = state.sceneTarget.Framebuffer();
+            state.worldViewport = {{0, 0}, size};
+            glClearColor(environment.fogColor.r, environment.fogColor.g, environment.fogColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            state.DrawWorld(scene, *camera, environment);
+            state.sceneTarget.BlitTo(area.origin, area.size);
+            glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
+        } else {
+            state.worldFramebuffer = 0;
+            state.worldViewport = area;
+            state.DrawWorld(scene, *camera, environment);
+        }
+    }
     state.DrawScreen(scene);
     glBindVertexArray(0);
     state.CheckGlErrors();

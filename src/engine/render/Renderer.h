@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/render/FrameImage.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderStats.h"
 
 #include <functional>
@@ -24,11 +25,11 @@ struct ViewportRect {
 };
 
 // Draws the current scene each frame (Draw stage) through the current GL context: sky, lit meshes,
-// fog, blob shadows, billboards, particles, decals, then the UI and overlays, then writes requested
-// screen captures. Meshes the camera cannot see are left out, the rest are drawn instanced by mesh,
-// and far round ones with fewer faces. Made by the window layer once the context exists; publishes
-// Services::renderer and Services::capture, and takes them back when it goes. It frees its GL objects as it
-// goes, so the engine that owns it must go while the context is still current.
+// sun shadows from a shadow map (or blob shadows), fog, billboards, particles, decals, then the UI and
+// overlays, then writes requested screen captures. Meshes the camera cannot see are left out, the rest are
+// drawn instanced by mesh, and far round ones with fewer faces. Made by the window layer once the context
+// exists; publishes Services::renderer and Services::capture, and takes them back when it goes. It frees its
+// GL objects as it goes, so the engine that owns it must go while the context is still current.
 class Renderer : public EngineModule {
 public:
     Renderer(ModuleHost& host, glm::ivec2 drawableSize, ScenePainting paintScene);
@@ -40,6 +41,9 @@ public:
     // Where the picture goes inside the drawable; the rest is cleared to black bars.
     void SetViewport(const ViewportRect& rect);
     const ViewportRect& Viewport() const;
+    // Sun shadows on or off (off draws a soft disc under each character instead) and the render scale.
+    void SetQuality(const RenderQuality& quality);
+    const RenderQuality& Quality() const;
 
     // Something drawn over everything, every frame until removed (advertisement screens, flashes).
     // The painter works in the UI's screen pixels. Returns an id for RemoveOverlay.

@@ -48,6 +48,9 @@ protected:
         engine = std::make_unique<Testing::EngineFixture>();
         engine->Services().input->SetScreenSize(Screen);
         renderer = &Engine::AddRenderer(engine->GetEngine(), Screen);
+        // The plain picture: blob shadows under flagged meshes and one pass over the meshes, which these
+        // tests count; the sun's shadow pass has a test of its own.
+        renderer->SetQuality({false, 1.0f});
         SceneObject& eye = Scene().CreateObject("Camera");
         eye.Node().SetLocalPosition({0, 1.6f, 0});
         camera = &eye.AddBehaviour<Engine::Camera>();

@@ -52,7 +52,10 @@ void main() {
 )";
 
 // Each instance brings its placement and look (MeshInstance); a round mesh's halves move apart along y
-// by the instance's lift, which makes a sphere a capsule.
+// by the instance's lift, which makes a sphere a capsule. The vertex stage splits the light into what
+// stays in shade (ambient, and a rim of sky light on edges turned away from the eye, which keeps a
+// figure's outline readable against the ground far off) and what the sun adds where it reaches; the
+// fragment stage asks the shadow map whether it does.
 const std::string MeshVertex = std::string(FogVertex) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -62,26 +65,77 @@ layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec2 aShape;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-out vec4 vColor;
+uniform vec3 uRimColor;
+out vec3 vShade;
+out vec3 vSun;
+out float vAlpha;
+out highp vec4 vLightSpace;
 void main() {
     vec4 world = aModel * vec4(aPosition + vec3(0.0, aSide * aShape.x, 0.0), 1.0);
     vec3 normal = normalize(aNormalMatrix * aNormal);
-    vec3 light = uAmbient + uSunColor * max(dot(normal, uToSun), 0.0);
-    vColor = vec4(mix(aColor.rgb * light, aColor.rgb, aShape.y), aColor.a);
+    float towardsEye = max(dot(normal, normalize(uEye - world.xyz)), 0.0);
+    // Upward faces (the ground, roofs) get none, or the far road would glow.
+    float rim = pow(1.0 - towardsEye, 3.0) * (1.0 - abs(normal.y));
+    vec3 lit = aColor.rgb * uAmbient + uRimColor * rim;
+    vShade = mix(lit, aColor.rgb, aShape.y);
+    vSun = aColor.rgb * uSunColor * max(dot(normal, uToSun), 0.0) * (1.0 - aShape.y);
+    vAlpha = aColor.a;
     vFog = FogAt(world.xyz);
+    // Pushed a little along the normal so a surface does not shadow itself.
+    vLightSpace = uLightViewProjection * vec4(world.xyz + normal * 0.04, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Sunlight through the shadow map: nine filtered taps, each itself a 2x2 comparison, give the edge
+// of a shadow a soft fall-off of about two texels.
 const std::string MeshFragment = std::string(FogFragment) + R"(
-in vec4 vColor;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadows;
+uniform vec2 uShadowTexel;
+in vec3 vShade;
+in vec3 vSun;
+in float vAlpha;
+in highp vec4 vLightSpace;
 out vec4 oColor;
-void main() {
-    oColor = vec4(Fogged(vColor.rgb), vColor.a);
+float Sunlit() {
+    if (uShadows < 0.5)
+        return 1.0;
+    highp vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0)
+        return 1.0;
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5, p.z - 0.0008));
+    // Shadows thin out towards the map's edge instead of ending on a line.
+    highp vec2 edge = min(p.xy, 1.0 - p.xy);
+    return mix(1.0, lit / 9.0, smoothstep(0.0, 0.06, min(edge.x, edge.y)));
 }
+void main() {
+    oColor = vec4(Fogged(vShade + vSun * Sunlit()), vAlpha);
+}
+)";
+
+// Depth from the sun for the shadow map: the mesh inputs placed as the lit program places them.
+const char* const ShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in float aSide;
+layout(location = 3) in mat4 aModel;
+layout(location = 11) in vec2 aShape;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * aModel * vec4(aPosition + vec3(0.0, aSide * aShape.x, 0.0), 1.0);
+}
+)";
+
+const char* const ShadowFragment = R"(
+precision mediump float;
+void main() {}
 )";
 
 const std::string QuadVertex = std::string(FogVertex) + R"(
@@ -176,6 +230,7 @@ void main() {
 const Source Sky{SkyVertex, SkyFragment};
 const Source Mesh{MeshVertex.c_str(), MeshFragment.c_str()};
 const Source Quad{QuadVertex.c_str(), QuadFragment.c_str()};
+const Source Shadow{ShadowVertex, ShadowFragment};
 const Source Screen{ScreenVertex, ScreenFragment};
 
 } // namespace Engine::Shaders

@@ -10,9 +10,12 @@ struct Source {
 
 // The sky gradient on a full-screen triangle, by the height of the view direction.
 extern const Source Sky;
-// Lit meshes, drawn instanced (MeshCache.h has their inputs): per-vertex diffuse light from the sun
-// plus ambient light, then distance fog.
+// Lit meshes, drawn instanced (MeshCache.h has their inputs): per-vertex diffuse light from the sun,
+// kept out where the shadow map says the sun does not reach, plus ambient light and a rim of sky light
+// on edges, then distance fog.
 extern const Source Mesh;
+// The same meshes' depth as the sun sees them, for the shadow map.
+extern const Source Shadow;
 // Translucent world quads whose shape is cut out in the fragment shader, fogged like meshes.
 extern const Source Quad;
 // The flat 2-D layer: coloured rectangles and text from the font atlas, in screen pixels.

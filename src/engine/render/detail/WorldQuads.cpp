@@ -76,8 +76,9 @@ void AddDecals(const DecalSystem& decals, QuadBatch& out) {
 } // namespace
 
 void CollectSurfaceQuads(const Scene& scene, const Environment& environment, const Services& services,
-                         QuadBatch& out) {
-    for (const MeshRenderer* mesh : scene.FindBehaviours<MeshRenderer>()) {
+                         bool blobShadows, QuadBatch& out) {
+    for (const MeshRenderer* mesh :
+         blobShadows ? scene.FindBehaviours<MeshRenderer>() : std::vector<MeshRenderer*>{}) {
         if (!mesh->blobShadow)
             continue;
         const SceneNode& node = mesh->Node();
