@@ -6,6 +6,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -18,17 +19,6 @@
 #include <string>
 
 namespace Prairie::UI {
-
-namespace {
-
-// A phone leaves an app by its own means; only a desktop game offers to quit.
-#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
-constexpr bool CanQuit = false;
-#else
-constexpr bool CanQuit = true;
-#endif
-
-} // namespace
 
 void PauseMenu::Register(Engine::TypeRegistry& types) {
     types.Behaviour<PauseMenu>("PauseMenu")
@@ -53,7 +43,7 @@ void PauseMenu::Register(Engine::TypeRegistry& types) {
 
 void PauseMenu::EngineBegin() {
     if (Engine::SceneObject* quit = _quitButton.Get())
-        quit->SetActive(CanQuit);
+        quit->SetActive(Engine::Platform::CanQuitApp());
     ShowSettings();
 }
 
@@ -181,7 +171,7 @@ void PauseMenu::RestartLevel() {
 }
 
 void PauseMenu::Quit() {
-    if (CanQuit)
+    if (Engine::Platform::CanQuitApp())
         GetServices().scenes->RequestQuit();
 }
 

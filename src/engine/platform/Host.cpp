@@ -37,4 +37,8 @@ std::string Backtrace() {
     return text;
 }
 
+bool CanQuitApp() {
+    return true;
+}
+
 } // namespace Engine::Platform

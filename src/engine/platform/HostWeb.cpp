@@ -33,4 +33,8 @@ std::string Backtrace() {
     return text;
 }
 
+bool CanQuitApp() {
+    return false;
+}
+
 } // namespace Engine::Platform

@@ -51,6 +51,10 @@ std::string PersistFolder(const std::filesystem::path& folder);
 // The frames of the calling code, innermost first, one a line; what the system can say of them.
 std::string Backtrace();
 
+// Whether the game offers to quit: a desktop program does, a page or a phone app is left by the
+// system's own means.
+bool CanQuitApp();
+
 // Removes the temporary files of ReplaceFile(file) that writers killed mid-save left behind. Only sound
 // while no other writer of `file` can be at work, that is under the FolderLock its writers take.
 void RemoveLeftoverTemporaries(const std::filesystem::path& file);
