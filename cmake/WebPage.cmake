@@ -33,11 +33,20 @@ target_link_options(prairie PRIVATE
   --preload-file ${web_assets}@/assets
   --exclude-file *LICENSE)
 
-set(web_page_files index.html page.js sw.js manifest.webmanifest)
-foreach(file ${web_page_files})
-  add_custom_command(TARGET prairie POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${PRAIRIE_WEB_OUTPUT}/${file})
+# The page's own files, the icon and the fonts' licence, copied whenever they change.
+set(web_page_outputs)
+foreach(file index.html page.js sw.js manifest.webmanifest)
+  list(APPEND web_page_outputs ${PRAIRIE_WEB_OUTPUT}/${file})
+  add_custom_command(OUTPUT ${PRAIRIE_WEB_OUTPUT}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${PRAIRIE_WEB_OUTPUT}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
 endforeach()
-add_custom_command(TARGET prairie POST_BUILD
+list(APPEND web_page_outputs ${PRAIRIE_WEB_OUTPUT}/icon.png ${PRAIRIE_WEB_OUTPUT}/FONTS-LICENSE)
+add_custom_command(OUTPUT ${PRAIRIE_WEB_OUTPUT}/icon.png
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/prairie.png ${PRAIRIE_WEB_OUTPUT}/icon.png
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE ${PRAIRIE_WEB_OUTPUT}/FONTS-LICENSE)
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/prairie.png)
+add_custom_command(OUTPUT ${PRAIRIE_WEB_OUTPUT}/FONTS-LICENSE
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE ${PRAIRIE_WEB_OUTPUT}/FONTS-LICENSE
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE)
+add_custom_target(prairie_web_page DEPENDS ${web_page_outputs})
+add_dependencies(prairie prairie_web_page)

@@ -58,7 +58,7 @@
   history.pushState({ prairie: true }, "");
   addEventListener("popstate", () => {
     history.pushState({ prairie: true }, "");
-    if (Module._prairie_back) Module._prairie_back();
+    if (loopStarted) Module._prairie_back();
   });
 
   const fullscreen = $("fullscreen");
@@ -98,15 +98,21 @@
   const errors = [];
   let loopStarted = false;
   let firstFrame = null;
+  // What the page's tests and tools read of the running game; nothing until the game's loop runs.
   window.prairie = {
     saved: async () => {
       while (syncing || again) await (syncing || Promise.resolve());
     },
     firstFrame: () => firstFrame,
+    frames: () => (loopStarted ? Module._prairie_frames() : 0),
+    gameSeconds: () => (loopStarted ? Module._prairie_game_seconds() : 0),
+    // A file of the game's own file system as text (bytes with `binary`), or null.
+    readFile: (path, binary) =>
+      loopStarted && FS.analyzePath(path).exists ? FS.readFile(path, binary ? {} : { encoding: "utf8" }) : null,
   };
 
   function watchFirstFrame() {
-    if (Module._prairie_frames && Module._prairie_frames() > 0) {
+    if (Module._prairie_frames() > 0) {
       firstFrame = performance.now();
       return;
     }
