@@ -1,6 +1,7 @@
-#include "fx/GameFeel.h"
+#include "core/Events.h"
 #include "core/GameState.h"
 #include "core/RunScore.h"
+#include "ecs/World.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedRun.h"
@@ -8,8 +9,14 @@
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneNode.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "fx/GameFeel.h"
+#include "game/EcsStartup.h"
 #include "support/EngineFixture.h"
 #include "support/game/ShippedGame.h"
 #include "support/game/ShippedRun.h"
@@ -155,6 +162,61 @@ TEST(GameFeel, AWindowRunOfTheBotGivesTheHeadlessTrace) {
     ASSERT_FALSE(headless.trace.empty());
     EXPECT_EQ(headless.summary.value("outcome", ""), "complete");
     EXPECT_EQ(windowed, headless.trace);
+}
+
+} // namespace
+
+namespace {
+
+// A shot from out of sight is pointed at from the screen's edge on its side; one from a shooter in
+// sight shows no arrow, its muzzle flash being there to see.
+TEST(GameFeel, AShotFromOutOfSightIsPointedAtFromTheEdge) {
+    Testing::ShippedGame game(1, true);
+    Engine::Runtime& runtime = game.Runtime();
+    GameState::SetCurrentLevel(*runtime.GetServices().prefs, 1);
+    ASSERT_TRUE(runtime.LoadScene(0).Ok());
+    runtime.Frame(1.0f / 60.0f);
+    EcsStartup& startup = *runtime.CurrentScene().FindBehaviour<EcsStartup>();
+    startup.OnStart();
+    runtime.Frame(1.0f / 60.0f);
+    const Engine::Camera& camera = *runtime.CurrentScene().FindBehaviour<Engine::Camera>();
+    const UI::Hud& hud = *runtime.CurrentScene().FindBehaviour<UI::Hud>();
+    ASSERT_NE(hud._threat.Get(), nullptr);
+    const glm::vec3 eye = camera.Node().Position();
+    const glm::vec3 right = camera.Node().Rotation() * glm::vec3(1, 0, 0);
+    const glm::vec3 ahead = camera.Node().Rotation() * glm::vec3(0, 0, 1);
+    const glm::vec2 screen = camera.ScreenSize();
+
+    struct Case {
+        const char* name;
+        glm::vec3 from;
+        bool shown;
+        const char* arrow;
+        bool rightHalf;
+    };
+    const Case cases[] = {
+        {"in sight", eye + ahead * 15.0f, false, "", false},
+        {"off to the right", eye + right * 12.0f + ahead * 2.0f, true, "\u25BA", true},
+        {"behind, to the left", eye - ahead * 10.0f - right * 6.0f, true, "\u25C4", false},
+    };
+    for (const Case& c : cases) {
+        // Long enough for an arrow of the case before to have gone.
+        for (int frame = 0; frame < 120; ++frame)
+            runtime.Frame(1.0f / 60.0f);
+        ASSERT_FALSE(hud._threat->Object().ActiveSelf()) << c.name;
+        Ecs::World& world = *startup.World();
+        world.GetOrAdd<PlayerDamage>(world.CreateEntity()).from = c.from;
+        runtime.Frame(1.0f / 60.0f);
+        EXPECT_EQ(hud._threat->Object().ActiveSelf(), c.shown) << c.name;
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(hud._threat->text, c.arrow) << c.name;
+        const Engine::ScreenRect rect = Engine::ScreenRectOf(hud._threat->Object());
+        const float middle = (rect.min.x + rect.max.x) * 0.5f;
+        EXPECT_EQ(middle > screen.x * 0.5f, c.rightHalf) << c.name;
+        EXPECT_TRUE(rect.min.x < screen.x * 0.15f || rect.max.x > screen.x * 0.85f)
+            << c.name << ": at an edge";
+    }
 }
 
 } // namespace
