@@ -129,7 +129,7 @@ Engine::Status WriteBalanceChart(const std::filesystem::path& file, const std::v
             canvas.Fill(static_cast<int>(x0) + 1, top, static_cast<int>(x0 + bar) - 1, plot.Y(0.0),
                         Colours[m % 3]);
             canvas.Text(font, std::to_string(static_cast<int>(std::lround(rate * 100))), x0 + bar / 2.0f,
-                        top - 16.0f, 12.0f, ink, true);
+                        top - 14.0f, 10.0f, ink, true);
         }
         canvas.Text(font, std::to_string(i), Left + slot * (static_cast<float>(i) + 0.5f), plot.Y(0.0) + 8.0f,
                     18.0f, ink, true);

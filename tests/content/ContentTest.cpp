@@ -32,6 +32,7 @@
 #include "game/EcsStartup.h"
 #include "support/EngineFixture.h"
 #include "support/game/ShippedGame.h"
+#include "tools/TargetSize.h"
 #include "ui/GameUI.h"
 #include "ui/UIPanel.h"
 
@@ -371,19 +372,27 @@ const Engine::SceneNode* HeadOf(const EnemyView& enemy) {
     return head;
 }
 
-// The first thing a shot along the line would strike, past the player's body and sensor volumes.
+// The first thing a shot along the line would strike, past the player's body and sensor volumes
+// and past the enemies of the stops in `down`.
 const Engine::SceneObject* FirstStruck(Engine::PhysicsWorld& physics, const glm::vec3& from,
-                                       const glm::vec3& to) {
+                                       const glm::vec3& to, const std::vector<Waypoint*>& down) {
     const glm::vec3 along = to - from;
     for (const Engine::RaycastHit& hit :
-         physics.RaycastAll(from, glm::normalize(along), glm::length(along) + 0.3f))
-        if (hit.collider->layer != Engine::Layer::Sensor && hit.collider->layer != Engine::Layer::Player)
-            return &hit.collider->Object();
+         physics.RaycastAll(from, glm::normalize(along), glm::length(along) + 0.3f)) {
+        if (hit.collider->layer == Engine::Layer::Sensor || hit.collider->layer == Engine::Layer::Player)
+            continue;
+        const EnemyView* owner = hit.collider->Object().GetBehaviourInParents<EnemyView>();
+        Waypoint* stop = owner ? owner->Object().GetBehaviourInParents<Waypoint>() : nullptr;
+        if (stop && std::find(down.begin(), down.end(), stop) != down.end())
+            continue;
+        return &hit.collider->Object();
+    }
     return nullptr;
 }
 
 // Standing at a stop, the player sees every enemy of that stop and can reach its head from the gun:
-// nothing but the stop's own enemies stands in the way, and the head is inside the picture.
+// nothing but the stop's own enemies, or those of earlier stops (all down before the player moves
+// on), stands in the way, and the head is inside the picture.
 TEST_P(ShippedLevel, EveryStopFramesItsEnemiesInTheOpen) {
     ShippedGame game;
     std::shared_ptr<GameConfig> config = game.Config();
@@ -396,6 +405,7 @@ TEST_P(ShippedLevel, EveryStopFramesItsEnemiesInTheOpen) {
     // The eye stands 1.6 above the point; the revolver's muzzle hangs below and to the right of it.
     const glm::vec3 eyeOffset{0.0f, 1.6f, 0.0f}, muzzleOffset{0.12f, -0.2f, 0.58f};
     const float halfWidth = std::atan(std::tan(glm::radians(30.0f)) * 9.0f / 16.0f);
+    std::vector<Waypoint*> down;
     for (Waypoint* stop : root->GetBehavioursInChildren<Waypoint>()) {
         const Engine::SceneNode& point = *stop->point.Get();
         const glm::vec3 eye = point.Position() + eyeOffset;
@@ -408,14 +418,21 @@ TEST_P(ShippedLevel, EveryStopFramesItsEnemiesInTheOpen) {
             EXPECT_GT(seen.z, 0.0f);
             EXPECT_LT(std::abs(std::atan2(seen.x, seen.z)), halfWidth) << "outside the picture";
             for (const glm::vec3& from : {eye, muzzle}) {
-                const Engine::SceneObject* struck = FirstStruck(physics, from, head->Position());
+                const Engine::SceneObject* struck = FirstStruck(physics, from, head->Position(), down);
                 ASSERT_NE(struck, nullptr);
                 const EnemyView* owner = struck->GetBehaviourInParents<EnemyView>();
                 EXPECT_TRUE(owner && owner->Object().GetBehaviourInParents<Waypoint>() == stop)
                     << "the line to the head first strikes " << struck->Name() << " standing at ("
                     << struck->Node().Position().x << ", " << struck->Node().Position().z << ")";
             }
+            // A thumb can hit the body; the head stays the smaller, skilled shot.
+            const PresentedSize size = PresentedBody(*enemy, {eye, 60.0f, {1080.0f, 1920.0f}});
+            EXPECT_GE(size.width, ThumbTarget.x);
+            EXPECT_GE(size.height, ThumbTarget.y);
+            EXPECT_GT(size.head, 0.0f);
+            EXPECT_LT(size.head, size.width);
         }
+        down.push_back(stop);
     }
 }
 

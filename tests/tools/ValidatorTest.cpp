@@ -149,9 +149,12 @@ TEST(Validator, APathIsAnAssetFileOrAFolderOfThem) {
 }
 
 TEST(Validator, ShippedAssetsAreClean) {
-    const std::vector<Engine::Error> problems = Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {});
+    std::vector<Engine::Error> warnings;
+    const std::vector<Engine::Error> problems = Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {}, &warnings);
     for (const Engine::Error& problem : problems)
         ADD_FAILURE() << problem.ToString();
+    for (const Engine::Error& warning : warnings)
+        ADD_FAILURE() << "warning: " << warning.ToString();
 }
 
 } // namespace
