@@ -29,7 +29,7 @@ target_link_options(prairie PRIVATE
   # Saved progress lives in IndexedDB, mounted over the data folder by the page.
   -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]
-  -sEXPORTED_FUNCTIONS=[_main,_prairie_back,_prairie_game_seconds,_prairie_frames]
+  -sEXPORTED_FUNCTIONS=[_main,_prairie_back,_prairie_game_seconds,_prairie_frames,_prairie_fail_next_frame]
   --preload-file ${web_assets}@/assets
   --exclude-file *LICENSE)
 

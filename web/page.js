@@ -106,6 +106,8 @@
     firstFrame: () => firstFrame,
     frames: () => (loopStarted ? Module._prairie_frames() : 0),
     gameSeconds: () => (loopStarted ? Module._prairie_game_seconds() : 0),
+    // Makes the next frame fail, to see the crash guard save progress and show its report.
+    failNextFrame: () => loopStarted && Module._prairie_fail_next_frame(),
     // A file of the game's own file system as text (bytes with `binary`), or null.
     readFile: (path, binary) =>
       loopStarted && FS.analyzePath(path).exists ? FS.readFile(path, binary ? {} : { encoding: "utf8" }) : null,

@@ -202,6 +202,21 @@ test("the start screen's picture is the native ES picture", async (t) => {
   await page.close();
 });
 
+test("a frame that throws saves progress, shows the report and stops the loop", async () => {
+  const page = await openPage();
+  await page.goto(`${origin}/index.html?fresh`);
+  await page.waitForFunction(() => prairie.frames() > 10, { polling: 100 });
+  await page.evaluate(() => prairie.failNextFrame());
+  await page.waitForSelector("#report:not([hidden])", { timeout: 30_000 });
+  const report = await page.$eval("#report", (element) => element.textContent);
+  assert.match(report, /prairie stopped: the page asked this frame to fail/);
+  assert.match(report, /progress was saved/);
+  const stoppedAt = await page.evaluate(() => prairie.frames());
+  await new Promise((done) => setTimeout(done, 300));
+  assert.equal(await page.evaluate(() => prairie.frames()), stoppedAt, "no frame runs after the failure");
+  await page.close();
+});
+
 test("a malformed flag shows the usage on the page", async () => {
   const page = await openPage();
   await page.goto(`${origin}/index.html?frames=many`);
@@ -213,5 +228,7 @@ test("a malformed flag shows the usage on the page", async () => {
 });
 
 test("no page wrote an error to the console", () => {
-  assert.deepEqual(consoleErrors, []);
+  // The one failure asked for above is reported on the console, as every crash is.
+  const unasked = consoleErrors.filter((text) => !text.startsWith("prairie stopped: the page asked"));
+  assert.deepEqual(unasked, []);
 });

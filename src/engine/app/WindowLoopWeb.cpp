@@ -16,6 +16,7 @@
 #include <chrono>
 #include <emscripten.h>
 #include <memory>
+#include <stdexcept>
 
 namespace Engine {
 
@@ -41,6 +42,8 @@ struct BrowserLoop {
 
 // The one loop a page runs; the page's calls below reach it.
 BrowserLoop* running = nullptr;
+// Set by the page to see the crash guard at work: the next frame throws.
+bool failNextFrame = false;
 
 EM_JS(void, ShowCrashOnPage, (const char* report), {
     if (Module["onCrash"])
@@ -65,6 +68,8 @@ void End(BrowserLoop& loop, int status) {
 
 // One frame as the desktop loop plays it; false when the run is over.
 bool PlayFrame(BrowserLoop& loop) {
+    if (failNextFrame)
+        throw std::runtime_error("the page asked this frame to fail");
     Services& services = loop.runtime.GetServices();
     if (services.input)
         loop.window.PumpEvents(*services.input);
@@ -165,6 +170,11 @@ EMSCRIPTEN_KEEPALIVE void prairie_back() {
 // Seconds of game time so far (it stands still while the game is paused or away).
 EMSCRIPTEN_KEEPALIVE double prairie_game_seconds() {
     return Engine::running ? Engine::running->runtime.GetServices().time->Now() : 0.0;
+}
+
+// Makes the next frame throw, as a fault in the game would (the page's tests use it).
+EMSCRIPTEN_KEEPALIVE void prairie_fail_next_frame() {
+    Engine::failNextFrame = true;
 }
 
 // Frames played so far.
