@@ -15,6 +15,7 @@ add_custom_command(OUTPUT ${assets_stamp}
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/subset-fonts ${CMAKE_SOURCE_DIR}/assets/fonts ${web_assets}/fonts
   COMMAND ${CMAKE_COMMAND} -E touch ${assets_stamp}
   DEPENDS ${asset_files} ${font_outputs} ${CMAKE_SOURCE_DIR}/scripts/subset-fonts
+    ${CMAKE_SOURCE_DIR}/src/engine/render/FontAtlas.h
   COMMENT "Staging the assets for the browser, fonts subset")
 add_custom_target(prairie_web_assets DEPENDS ${assets_stamp})
 add_dependencies(prairie prairie_web_assets)
