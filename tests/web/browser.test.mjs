@@ -147,7 +147,19 @@ test("a touch on the tutorial's bandit starts play and fires", async () => {
   await page.close();
 });
 
-test("a hidden page stops game time and comes back to the pause screen", async () => {
+// The saved progress as IndexedDB holds it (Emscripten's IDBFS keeps each file as a record), or null.
+const storedPrefs = (page) => page.evaluate(() => new Promise((done, fail) => {
+  const folder = "/home/web_user/.local/share/prairie";
+  const open = indexedDB.open(folder);
+  open.onerror = () => fail(open.error);
+  open.onsuccess = () => {
+    const read = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get(folder + "/prefs.json");
+    read.onsuccess = () => done(read.result ? new TextDecoder().decode(read.result.contents) : null);
+    read.onerror = () => fail(read.error);
+  };
+}));
+
+test("a hidden page stops game time, saves, and comes back to the pause screen", async () => {
   const page = await openPage();
   await page.goto(`${origin}/index.html?autoplay&fresh&dt=${step}`);
   await page.waitForFunction(() => prairie.frames() > 30, { polling: 100 });
@@ -159,6 +171,12 @@ test("a hidden page stops game time and comes back to the pause screen", async (
   const seconds = () => page.evaluate(() => prairie.gameSeconds());
   await setHidden(true);
   const hiddenAt = await seconds();
+  // Saved inside the browser's event, since a hidden page gets no more frames: what IndexedDB holds is
+  // the progress as the game has it.
+  await page.evaluate(() => prairie.saved());
+  const held = await readGameFile(page, "/home/web_user/.local/share/prairie/prefs.json");
+  assert.match(held, /"_lvl"/);
+  assert.equal(await storedPrefs(page), held);
   await new Promise((done) => setTimeout(done, 600));
   assert.equal(await seconds(), hiddenAt, "game time stood still while hidden");
   const framesHidden = await page.evaluate(() => prairie.frames());
