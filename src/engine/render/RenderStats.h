@@ -5,7 +5,7 @@ namespace Engine {
 // What the renderer asked of the GPU for one frame.
 struct RenderStats {
     int drawCalls = 0;
-    // Meshes drawn (each instance of an instanced draw is one), after culling.
+    // Meshes drawn, after culling (each instance of an instanced draw is one).
     int instances = 0;
     int triangles = 0;
     int uniformUploads = 0;

@@ -286,7 +286,6 @@ void Renderer::State::DrawMeshes(const Scene& scene, const MeshView& view, const
 
 void Renderer::State::CountDraw(GLsizei vertices) {
     ++stats.drawCalls;
-    ++stats.instances;
     stats.triangles += vertices / 3;
 }
 

@@ -64,17 +64,7 @@ std::array<float, RoundDetails> RoundDetailRadii() {
 bool IsRound(MeshKind kind) {
     return kind == MeshKind::Sphere || kind == MeshKind::Capsule;
 }
-} // namespace
 
-MeshBatches::MeshBatches() : _byMesh(MeshCache::SlotCount) {
-    glGenBuffers(1, &_buffer);
-}
-
-MeshBatches::~MeshBatches() {
-    glDeleteBuffers(1, &_buffer);
-}
-
-namespace {
 // The coarsest detail of a round mesh that still looks as the full one does from this view.
 int RoundDetail(const glm::vec3& centre, const glm::vec3& half, float roundRadius, const MeshView& view) {
     static const std::array<float, RoundDetails> radii = RoundDetailRadii();
@@ -90,6 +80,14 @@ int RoundDetail(const glm::vec3& centre, const glm::vec3& half, float roundRadiu
     return detail;
 }
 } // namespace
+
+MeshBatches::MeshBatches() : _byMesh(MeshCache::SlotCount) {
+    glGenBuffers(1, &_buffer);
+}
+
+MeshBatches::~MeshBatches() {
+    glDeleteBuffers(1, &_buffer);
+}
 
 void MeshBatches::Collect(const Scene& scene, const MeshView& view, MeshCache& meshes, RenderStats& stats) {
     const Frustum frustum(view.viewProjection);
