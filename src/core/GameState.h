@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/Ref.h"
 #include "core/RunScore.h"
+#include "engine/scene/Ref.h"
 
 namespace Engine {
 class PrefsStore;
