@@ -2,7 +2,8 @@
  * library (LD_PRELOAD) and passing every call on. scripts/bench builds it and runs windowed levels
  * under it, so that any commit's renderer is measured the same way, whatever it reports itself.
  *
- * A frame ends where the next one clears its depth buffer. At exit the counts go to the file named by
+ * A frame ends where the next one clears the window's depth buffer (a clear of another framebuffer,
+ * a shadow map's, is part of the frame). At exit the counts go to the file named by
  * GL_CALL_COUNTER_OUT as one JSON object: frames, then for each count the most of any frame and the
  * mean per frame. Triangles count the triangle lists drawn (vertices / 3, times instances). */
 #define _GNU_SOURCE
@@ -22,6 +23,8 @@ typedef unsigned char GLboolean;
 
 #define GL_TRIANGLES 0x0004
 #define GL_DEPTH_BUFFER_BIT 0x00000100
+#define GL_FRAMEBUFFER 0x8D40
+#define GL_DRAW_FRAMEBUFFER 0x8CA9
 
 enum { Draws, Triangles, UniformUploads, UniformLookups, BufferUploads, Counts };
 static const char* const Names[Counts] = {"draw calls", "triangles", "uniform uploads", "uniform lookups",
@@ -31,6 +34,8 @@ static long long frame[Counts];
 static long long most[Counts];
 static long long total[Counts];
 static long long frames;
+/* The framebuffer drawn into: 0 is the window's. */
+static GLuint drawFramebuffer;
 
 static void EndFrame(void) {
     int any = 0;
@@ -49,6 +54,10 @@ static void EndFrame(void) {
 
 __attribute__((destructor)) static void Report(void) {
     EndFrame();
+    /* A process that drew nothing (a child the game started, which inherits the preload) leaves the
+     * drawing process's counts alone. */
+    if (frames == 0)
+        return;
     const char* path = getenv("GL_CALL_COUNTER_OUT");
     FILE* out = path ? fopen(path, "w") : NULL;
     if (!out)
@@ -84,9 +93,16 @@ static void Triangles_(GLenum mode, GLsizei count, GLsizei instances) {
 
 void glClear(GLbitfield mask) {
     PASS(glClear);
-    if (mask & GL_DEPTH_BUFFER_BIT)
+    if ((mask & GL_DEPTH_BUFFER_BIT) && drawFramebuffer == 0)
         EndFrame();
     real_glClear(mask);
+}
+
+void glBindFramebuffer(GLenum target, GLuint framebuffer) {
+    PASS(glBindFramebuffer);
+    if (target == GL_FRAMEBUFFER || target == GL_DRAW_FRAMEBUFFER)
+        drawFramebuffer = framebuffer;
+    real_glBindFramebuffer(target, framebuffer);
 }
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
