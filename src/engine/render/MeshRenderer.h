@@ -52,7 +52,8 @@ private:
         glm::mat3 normalMatrix{1.0f};
         // Half the extent of its box in the world, centred on the model's origin.
         glm::vec3 halfExtent{0.0f};
-        // The largest radius of its round parts (spheres, capsules), for choosing their detail.
+        // The largest radius of its round outline (spheres, capsules, cylinders, cones), for choosing
+        // its detail.
         float roundRadius = 0.0f;
         float lift = 0.0f;
     };

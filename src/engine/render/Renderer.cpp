@@ -118,6 +118,9 @@ struct Renderer::State {
     ScreenUniforms screenUniforms{screenProgram};
     MeshCache meshes;
     MeshBatches batches;
+    // The sun's own: what casts onto the ground the map covers, seen or not, round ones as finely as
+    // the map's texels show them.
+    MeshBatches shadowBatches;
     GLuint emptyVertexArray = 0;
     GLuint quadBuffer = 0;
     GLuint quadVertexArray = 0;
@@ -137,7 +140,7 @@ struct Renderer::State {
     void DrawMeshes(const Scene& scene, const MeshView& view, const Camera& camera,
                     const Environment& environment);
     // Draws the opaque batches' depth from the sun; returns the sun's view and projection.
-    glm::mat4 DrawShadowMap(const Camera& camera, const Environment& environment);
+    glm::mat4 DrawShadowMap(const Scene& scene, const Camera& camera, const Environment& environment);
     void DrawQuads(const QuadBatch& batch, bool onSurface);
     void CountDraw(GLsizei vertices);
     void DrawScreen(const Scene& scene);
@@ -229,11 +232,14 @@ void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const 
     DrawQuads(facingQuads, false);
 }
 
-glm::mat4 Renderer::State::DrawShadowMap(const Camera& camera, const Environment& environment) {
+glm::mat4 Renderer::State::DrawShadowMap(const Scene& scene, const Camera& camera,
+                                         const Environment& environment) {
     if (!shadowMap)
         shadowMap = std::make_unique<ShadowMap>();
     const glm::mat4 light = ShadowMap::LightViewProjection(
         camera.Node().Position(), camera.Node().Rotation() * glm::vec3(0, 0, 1), environment.sunDirection);
+    constexpr float TexelsPerMetre = static_cast<float>(ShadowMap::Size) / (2.0f * ShadowMap::Radius);
+    shadowBatches.Collect(scene, {light, camera.Node().Position(), TexelsPerMetre, true}, meshes, stats);
     shadowMap->Begin();
     shadowProgram.Use();
     shadowProgram.Set(shadowViewProjection, light);
@@ -243,7 +249,7 @@ glm::mat4 Renderer::State::DrawShadowMap(const Camera& camera, const Environment
     // Pushed back by its slope, so that a lit face does not shade itself in stripes.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    batches.DrawOpaque(stats);
+    shadowBatches.DrawOpaque(stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
     glViewport(worldViewport.origin.x, worldViewport.origin.y, worldViewport.size.x, worldViewport.size.y);
@@ -253,7 +259,7 @@ glm::mat4 Renderer::State::DrawShadowMap(const Camera& camera, const Environment
 void Renderer::State::DrawMeshes(const Scene& scene, const MeshView& view, const Camera& camera,
                                  const Environment& environment) {
     batches.Collect(scene, view, meshes, stats);
-    const glm::mat4 light = quality.shadows ? DrawShadowMap(camera, environment) : glm::mat4(1.0f);
+    const glm::mat4 light = quality.shadows ? DrawShadowMap(scene, camera, environment) : glm::mat4(1.0f);
     meshProgram.Use();
     meshProgram.Set(lightUniforms.lightViewProjection, light);
     meshProgram.Set(lightUniforms.shadows, quality.shadows ? 1.0f : 0.0f);

@@ -61,16 +61,12 @@ std::array<float, RoundDetails> RoundDetailRadii() {
     return radii;
 }
 
-bool IsRound(MeshKind kind) {
-    return kind == MeshKind::Sphere || kind == MeshKind::Capsule;
-}
-
 // The coarsest detail of a round mesh that still looks as the full one does from this view.
 int RoundDetail(const glm::vec3& centre, const glm::vec3& half, float roundRadius, const MeshView& view) {
     static const std::array<float, RoundDetails> radii = RoundDetailRadii();
     if (view.pixelsPerUnit <= 0.0f)
         return 0;
-    const float distance = glm::length(centre - view.eye) - glm::length(half);
+    const float distance = view.orthographic ? 1.0f : glm::length(centre - view.eye) - glm::length(half);
     if (distance <= 0.0f)
         return 0;
     const float pixels = roundRadius * view.pixelsPerUnit / distance;
@@ -115,15 +111,16 @@ void MeshBatches::Collect(const Scene& scene, const MeshView& view, MeshCache& m
                 placed.halfExtent[axis] = std::abs(linear[0][axis]) * sizing.unitHalf.x +
                                           std::abs(linear[1][axis]) * sizing.unitHalf.y +
                                           std::abs(linear[2][axis]) * sizing.unitHalf.z;
-            placed.roundRadius =
-                0.5f * std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+            // Round across x and z; a sphere's outline is round along y too.
+            placed.roundRadius = 0.5f * std::max({glm::length(linear[0]), glm::length(linear[2]),
+                                                  kind == MeshKind::Sphere ? glm::length(linear[1]) : 0.0f});
             placed.lift = sizing.lift;
         }
         const glm::vec3 centre{placed.model[3]};
         if (placed.flat || !frustum.Sees(centre, placed.halfExtent))
             continue;
         const int detail =
-            IsRound(kind) ? RoundDetail(centre, placed.halfExtent, placed.roundRadius, view) : 0;
+            MeshCache::IsRound(kind) ? RoundDetail(centre, placed.halfExtent, placed.roundRadius, view) : 0;
         const size_t slot = MeshCache::Slot(kind, detail);
         const MeshInstance instance{
             placed.model, placed.normalMatrix, look.color, {placed.lift, look.unlit ? 1.0f : 0.0f}};

@@ -16,9 +16,10 @@ class Scene;
 struct MeshView {
     glm::mat4 viewProjection{1.0f};
     glm::vec3 eye{0.0f};
-    // Pixels on screen that one unit spans one unit in front of the eye; 0 draws every round mesh at
-    // its full detail.
+    // Pixels on screen that one unit spans one unit in front of the eye (anywhere, when orthographic);
+    // 0 draws every round mesh at its full detail.
     float pixelsPerUnit = 0.0f;
+    bool orthographic = false;
 };
 
 // The scene's meshes as one view draws them: those whose bounds reach into its frustum, in one

@@ -78,22 +78,21 @@ MeshCache::Sizing MeshCache::Size(MeshKind kind, const glm::vec3& size) {
     return sizing;
 }
 
+bool MeshCache::IsRound(MeshKind kind) {
+    return kind != MeshKind::Box && kind != MeshKind::Plane;
+}
+
 size_t MeshCache::Slot(MeshKind kind, int detail) {
-    if (kind == MeshKind::Sphere || kind == MeshKind::Capsule)
-        return static_cast<size_t>(MeshKind::Plane) + 1 +
-               static_cast<size_t>(std::clamp(detail, 0, RoundDetails - 1));
-    return static_cast<size_t>(kind);
+    const MeshKind shared = kind == MeshKind::Capsule ? MeshKind::Sphere : kind;
+    const int level = IsRound(kind) ? std::clamp(detail, 0, RoundDetails - 1) : 0;
+    return static_cast<size_t>(shared) * RoundDetails + static_cast<size_t>(level);
 }
 
 const MeshCache::GpuMesh& MeshCache::Get(size_t slot) {
     GpuMesh& mesh = _meshes[slot];
-    if (mesh.vertexArray != 0)
-        return mesh;
-    constexpr size_t FirstRound = static_cast<size_t>(MeshKind::Plane) + 1;
-    if (slot >= FirstRound)
-        mesh = Upload(BuildPrimitive(MeshKind::Sphere, glm::vec3(1.0f), static_cast<int>(slot - FirstRound)));
-    else
-        mesh = Upload(BuildPrimitive(static_cast<MeshKind>(slot), glm::vec3(1.0f)));
+    if (mesh.vertexArray == 0)
+        mesh = Upload(BuildPrimitive(static_cast<MeshKind>(slot / RoundDetails), glm::vec3(1.0f),
+                                     static_cast<int>(slot % RoundDetails)));
     return mesh;
 }
 

@@ -32,9 +32,9 @@ constexpr GLuint Color = 10;
 constexpr GLuint Shape = 11;
 } // namespace MeshAttribute
 
-// The primitive meshes on the GPU, each a unit mesh scaled to size when drawn. Spheres and capsules
-// share one round mesh per detail: a capsule is the sphere with its halves moved apart, in steps of
-// 0.05 of its diameter.
+// The primitive meshes on the GPU, each a unit mesh scaled to size when drawn; the round kinds in
+// several details. Spheres and capsules share their meshes: a capsule is the sphere with its halves
+// moved apart, in steps of 0.05 of its diameter.
 class MeshCache {
 public:
     struct GpuMesh {
@@ -59,10 +59,12 @@ public:
     MeshCache& operator=(const MeshCache&) = delete;
 
     static Sizing Size(MeshKind kind, const glm::vec3& size);
-    // Every unit mesh has a slot: one per kind, the round ones one per detail.
-    static constexpr size_t SlotCount = static_cast<size_t>(MeshKind::Plane) + 1 + RoundDetails;
-    // The slot of a kind; `detail` applies to spheres and capsules (0 to RoundDetails - 1).
+    // Every unit mesh has a slot, one per kind and detail (spheres and capsules share theirs).
+    static constexpr size_t SlotCount = (static_cast<size_t>(MeshKind::Plane) + 1) * RoundDetails;
+    // The slot of a kind; `detail` (0 to RoundDetails - 1) applies to the round kinds.
     static size_t Slot(MeshKind kind, int detail);
+    // Whether a kind comes in details: spheres, capsules, cylinders and cones.
+    static bool IsRound(MeshKind kind);
     const GpuMesh& Get(size_t slot);
     // Points the per-instance inputs of the bound vertex array at the bound array buffer, from the
     // instance `first` on.

@@ -79,32 +79,35 @@ MeshData Sphere(const glm::vec3& radii, float lift, Tessellation tessellation) {
 }
 
 // A disc at height y facing up or down.
-void AddCap(MeshData& mesh, const glm::vec2& radii, float y, float facing) {
+void AddCap(MeshData& mesh, const glm::vec2& radii, float y, float facing, int segments) {
     const uint32_t centre = AddVertex(mesh, {0, y, 0}, {0, facing, 0});
-    for (int segment = 0; segment <= Segments; ++segment) {
-        const float azimuth = glm::two_pi<float>() * static_cast<float>(segment) / Segments;
+    for (int segment = 0; segment <= segments; ++segment) {
+        const float azimuth =
+            glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
         AddVertex(mesh, {glm::cos(azimuth) * radii.x, y, glm::sin(azimuth) * radii.y}, {0, facing, 0});
     }
-    for (int segment = 0; segment < Segments; ++segment)
+    for (int segment = 0; segment < segments; ++segment)
         mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + segment, centre + 2 + segment});
 }
 
 // A side wall from radii `bottomRadii` at -halfHeight to `topRadii` at +halfHeight.
-void AddWall(MeshData& mesh, const glm::vec2& bottomRadii, const glm::vec2& topRadii, float halfHeight) {
+void AddWall(MeshData& mesh, const glm::vec2& bottomRadii, const glm::vec2& topRadii, float halfHeight,
+             int segments) {
     const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
     const glm::vec2 radii = glm::max(bottomRadii, glm::vec2(1e-4f));
     // How far the wall leans in per unit of height, averaged over the two radii.
     const float lean =
         (bottomRadii.x + bottomRadii.y - topRadii.x - topRadii.y) / (4.0f * std::max(halfHeight, 1e-4f));
     const float meanRadius = (radii.x + radii.y) * 0.5f;
-    for (int segment = 0; segment <= Segments; ++segment) {
-        const float azimuth = glm::two_pi<float>() * static_cast<float>(segment) / Segments;
+    for (int segment = 0; segment <= segments; ++segment) {
+        const float azimuth =
+            glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
         const glm::vec2 around{glm::cos(azimuth), glm::sin(azimuth)};
         const glm::vec3 normal{around.x / radii.x, lean / meanRadius, around.y / radii.y};
         AddVertex(mesh, {around.x * bottomRadii.x, -halfHeight, around.y * bottomRadii.y}, normal);
         AddVertex(mesh, {around.x * topRadii.x, halfHeight, around.y * topRadii.y}, normal);
     }
-    for (int segment = 0; segment < Segments; ++segment) {
+    for (int segment = 0; segment < segments; ++segment) {
         const uint32_t a = first + static_cast<uint32_t>(segment * 2);
         AddQuad(mesh, a, a + 2, a + 3, a + 1);
     }
@@ -139,15 +142,15 @@ MeshData BuildPrimitive(MeshKind kind, const glm::vec3& size, int detail) {
     }
     case MeshKind::Cylinder: {
         MeshData mesh;
-        AddWall(mesh, radii, radii, half.y);
-        AddCap(mesh, radii, half.y, 1.0f);
-        AddCap(mesh, radii, -half.y, -1.0f);
+        AddWall(mesh, radii, radii, half.y, round.segments);
+        AddCap(mesh, radii, half.y, 1.0f, round.segments);
+        AddCap(mesh, radii, -half.y, -1.0f, round.segments);
         return mesh;
     }
     case MeshKind::Cone: {
         MeshData mesh;
-        AddWall(mesh, radii, glm::vec2(0.0f), half.y);
-        AddCap(mesh, radii, -half.y, -1.0f);
+        AddWall(mesh, radii, glm::vec2(0.0f), half.y, round.segments);
+        AddCap(mesh, radii, -half.y, -1.0f, round.segments);
         return mesh;
     }
     case MeshKind::Plane:

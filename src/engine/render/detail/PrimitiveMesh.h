@@ -22,15 +22,15 @@ struct MeshData {
     std::vector<uint32_t> indices;
 };
 
-// How finely round meshes (spheres, capsules) may be made: detail 0 is the full look, each further
-// one has fewer segments around and rings from pole to pole.
+// How finely round meshes (spheres, capsules, cylinders, cones) may be made: detail 0 is the full
+// look, each further one has fewer segments around (and rings from pole to pole).
 constexpr int RoundDetails = 4;
 // Segments around a round mesh of that detail.
 int RoundSegments(int detail);
 
 // The mesh of a primitive of full extent `size`, centred on the origin (see MeshRenderer for the
 // shapes). Capsules are built at their real proportions, so their ends stay round. `detail` makes
-// spheres and capsules coarser (0 to RoundDetails - 1) and leaves other kinds alone.
+// the round kinds coarser (0 to RoundDetails - 1) and leaves boxes and planes alone.
 MeshData BuildPrimitive(MeshKind kind, const glm::vec3& size, int detail = 0);
 
 } // namespace Engine
