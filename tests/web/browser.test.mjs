@@ -87,7 +87,14 @@ let playedContext, playedPage;
 test("the bot completes the tutorial with the native summary and trace", async (t) => {
   playedContext = await browser.createBrowserContext();
   playedPage = await openPage(playedContext);
+  // The phone's vibration, recorded: the tutorial's kill should buzz it.
+  await playedPage.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
   const summary = await play(playedPage, `autoplay&fresh&seed=3&dt=${step}&trace=/tmp/trace.jsonl`);
+  const vibrations = await playedPage.evaluate(() => window.vibrations);
+  assert.ok(vibrations.length > 0, "the kill vibrated the phone");
   const first = await playedPage.evaluate(() => prairie.firstFrame());
   t.diagnostic(`first game frame ${Math.round(first)} ms after navigation`);
   const desktop = playNatively(["--autoplay", "--fresh", "--seed", "3", "--dt", step]);
