@@ -92,14 +92,16 @@ void ExitWithCrashReport(const std::string& message) {
 std::filesystem::path WriteCrashReport(const std::filesystem::path& dataFolder, const std::string& message,
                                        std::string& failure) {
     const std::filesystem::path file = StampedFreePath((dataFolder / "crash-").string(), ".txt");
-    failure = Platform::ReplaceFile(file, "prairie stopped: " + message + "\n\nbacktrace:\n" + Platform::Backtrace());
+    failure = Platform::ReplaceFile(file, "prairie stopped: " + message + "\n\nbacktrace:\n" +
+                                              Platform::Backtrace());
     return failure.empty() ? file : std::filesystem::path();
 }
 
 namespace {
 
 // Saves progress, writes the report and says where on standard error; returns what the player is shown.
-std::string EndGuardedRun(PrefsStore& prefs, const std::filesystem::path& dataFolder, const std::string& message) {
+std::string EndGuardedRun(PrefsStore& prefs, const std::filesystem::path& dataFolder,
+                          const std::string& message) {
     const bool saved = prefs.Save();
     std::string failure;
     const std::filesystem::path report = WriteCrashReport(dataFolder, message, failure);
