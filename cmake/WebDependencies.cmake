@@ -47,6 +47,6 @@ target_link_options(PkgConfig::GLES INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 # The game's errors are exceptions that the crash guard catches. The toolchain's library has only the
-# technical specification's coroutines (engine/core/Coroutine.h), which its compiler warns are going.
+# experimental coroutines (engine/core/Coroutine.h), which its compiler warns are going.
 add_compile_options(-fexceptions $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-fexceptions)

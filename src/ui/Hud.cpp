@@ -106,10 +106,13 @@ void Hud::SetHealth(int health, int maxHealth) {
 }
 
 void Hud::SetProgress(int level, int stopsCleared, int stops) {
+    const glm::ivec3 shown{level, std::min(stopsCleared, stops), stops};
+    if (shown == _shownProgress)
+        return;
+    _shownProgress = shown;
     if (Engine::Text* progress = _progress.Get())
-        progress->text = "Level " + std::to_string(level + 1) + "  \u00B7  " +
-                         std::to_string(std::min(stopsCleared, stops)) + "/" + std::to_string(stops) +
-                         " stops";
+        progress->text = "Level " + std::to_string(level + 1) + "  \u00B7  " + std::to_string(shown.y) + "/" +
+                         std::to_string(stops) + " stops";
 }
 
 void Hud::StopCleared() {

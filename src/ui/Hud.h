@@ -4,6 +4,7 @@
 #include "engine/scene/Ref.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 
@@ -67,6 +68,8 @@ private:
     void TintHitMarker(const glm::vec4& color);
 
     int _shownHealth = -1;
+    // The progress line's figures as last written, so an unchanged line is not built again each frame.
+    glm::ivec3 _shownProgress{-1};
     float _healthFlash = 0.0f;
     float _stopClearedLeft = 0.0f;
     float _hitLeft = 0.0f;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The standard library's coroutine types. A library that predates the final header (the web
-// toolchain's) has the same types in the technical specification's header and namespace.
+// toolchain's) has the same types in <experimental/coroutine>, namespace std::experimental.
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace Engine::Coro {

@@ -1,9 +1,5 @@
 #include "engine/sdk/NotificationThread.h"
 
-#include "engine/core/Log.h"
-
-#include <exception>
-
 namespace Engine {
 
 NotificationThread::NotificationThread() : _thread([this] { Run(); }) {}
@@ -36,17 +32,7 @@ void NotificationThread::Run() {
         std::vector<std::function<void()>> batch = std::move(_batch);
         _batch.clear();
         lock.unlock();
-        for (const auto& callback : batch) {
-            // A throwing receiver must not take the worker, and with it every later notification, down.
-            try {
-                if (callback)
-                    callback();
-            } catch (const std::exception& error) {
-                Log::Error(std::string("an SDK notification handler threw: ") + error.what());
-            } catch (...) {
-                Log::Error("an SDK notification handler threw");
-            }
-        }
+        Call(batch);
         lock.lock();
         _busy = false;
         _done.notify_all();

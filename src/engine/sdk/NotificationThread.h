@@ -24,6 +24,9 @@ public:
 
 private:
     void Run();
+    // Calls each callback of a batch in order (NotificationCallbacks.cpp, shared by both platforms'
+    // threads); one that throws is logged and the rest still run.
+    static void Call(const std::vector<std::function<void()>>& batch);
 
     std::mutex _mutex;
     std::condition_variable _wake;
