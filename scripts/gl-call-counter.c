@@ -3,9 +3,11 @@
  * under it, so that any commit's renderer is measured the same way, whatever it reports itself.
  *
  * A frame ends where the next one clears the window's depth buffer (a clear of another framebuffer,
- * a shadow map's, is part of the frame). At exit the counts go to the file named by
- * GL_CALL_COUNTER_OUT as one JSON object: frames, then for each count the most of any frame and the
- * mean per frame. Triangles count the triangle lists drawn (vertices / 3, times instances). */
+ * a shadow map's, is part of the frame; a shadow map drawn before the window's clear is counted with
+ * the frame before, which differs from its own by one frame's motion). At exit the counts go to the
+ * file named by GL_CALL_COUNTER_OUT as one JSON object: frames, then for each count the most of any
+ * frame and the mean per frame. Triangles count the triangle lists drawn (vertices / 3, times
+ * instances). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>

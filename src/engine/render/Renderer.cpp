@@ -106,11 +106,9 @@ struct Renderer::State {
     RenderQuality quality;
     // Made when first needed: a run with shadows off never allocates the map.
     std::unique_ptr<ShadowMap> shadowMap;
+    // This frame's view and projection of the sun over the map.
+    glm::mat4 light{1.0f};
     SceneTarget sceneTarget;
-    // Where the world is being drawn (the screen, or the scaled picture), to come back to after the
-    // shadow pass.
-    GLuint worldFramebuffer = 0;
-    ViewportRect worldViewport;
     SkyUniforms skyUniforms{skyProgram};
     WorldUniforms meshUniforms{meshProgram};
     LightUniforms lightUniforms{meshProgram};
@@ -136,10 +134,11 @@ struct Renderer::State {
 
     void CreateBuffers();
     void DeleteBuffers();
+    glm::mat4 ViewProjection(const Camera& camera) const;
     void DrawWorld(const Scene& scene, const Camera& camera, const Environment& environment);
-    void DrawMeshes(const Scene& scene, const MeshView& view, const Camera& camera,
-                    const Environment& environment);
-    // Draws the opaque batches' depth from the sun; returns the sun's view and projection.
+    void DrawMeshes(const Scene& scene, const MeshView& view, const Environment& environment);
+    // Draws the depth from the sun of what can shadow the camera's view; returns the sun's view and
+    // projection, and leaves the window the target of drawing.
     glm::mat4 DrawShadowMap(const Scene& scene, const Camera& camera, const Environment& environment);
     void DrawQuads(const QuadBatch& batch, bool onSurface);
     void CountDraw(GLsizei vertices);
@@ -195,11 +194,17 @@ void Renderer::State::DeleteBuffers() {
     glDeleteTextures(1, &fontTexture);
 }
 
+glm::mat4 Renderer::State::ViewProjection(const Camera& camera) const {
+    const float aspect =
+        static_cast<float>(viewport.size.x) / static_cast<float>(std::max(viewport.size.y, 1));
+    return camera.ProjectionMatrix(aspect) * camera.DrawViewMatrix();
+}
+
 void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const Environment& environment) {
     const float aspect =
         static_cast<float>(viewport.size.x) / static_cast<float>(std::max(viewport.size.y, 1));
     const glm::mat4 projection = camera.ProjectionMatrix(aspect);
-    const glm::mat4 viewProjection = projection * camera.DrawViewMatrix();
+    const glm::mat4 viewProjection = ViewProjection(camera);
     const glm::vec3 eye = camera.Node().Position();
 
     glDisable(GL_DEPTH_TEST);
@@ -216,7 +221,7 @@ void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const 
 
     // A unit at unit distance spans this many pixels of the picture's height.
     const float pixelsPerUnit = projection[1][1] * static_cast<float>(viewport.size.y) * 0.5f;
-    DrawMeshes(scene, {viewProjection, eye, pixelsPerUnit}, camera, environment);
+    DrawMeshes(scene, {viewProjection, eye, pixelsPerUnit, false, std::nullopt}, environment);
 
     surfaceQuads.Clear();
     facingQuads.Clear();
@@ -239,7 +244,9 @@ glm::mat4 Renderer::State::DrawShadowMap(const Scene& scene, const Camera& camer
     const glm::mat4 light = ShadowMap::LightViewProjection(
         camera.Node().Position(), camera.Node().Rotation() * glm::vec3(0, 0, 1), environment.sunDirection);
     constexpr float TexelsPerMetre = static_cast<float>(ShadowMap::Size) / (2.0f * ShadowMap::Radius);
-    shadowBatches.Collect(scene, {light, camera.Node().Position(), TexelsPerMetre, true}, meshes, stats);
+    const MeshView view{light, camera.Node().Position(), TexelsPerMetre, true,
+                        ShadowReceivers{ViewProjection(camera), environment.sunDirection}};
+    shadowBatches.Collect(scene, view, meshes, stats);
     shadowMap->Begin();
     shadowProgram.Use();
     shadowProgram.Set(shadowViewProjection, light);
@@ -251,15 +258,12 @@ glm::mat4 Renderer::State::DrawShadowMap(const Scene& scene, const Camera& camer
     glPolygonOffset(2.0f, 4.0f);
     shadowBatches.DrawOpaque(stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
-    glViewport(worldViewport.origin.x, worldViewport.origin.y, worldViewport.size.x, worldViewport.size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return light;
 }
 
-void Renderer::State::DrawMeshes(const Scene& scene, const MeshView& view, const Camera& camera,
-                                 const Environment& environment) {
+void Renderer::State::DrawMeshes(const Scene& scene, const MeshView& view, const Environment& environment) {
     batches.Collect(scene, view, meshes, stats);
-    const glm::mat4 light = quality.shadows ? DrawShadowMap(scene, camera, environment) : glm::mat4(1.0f);
     meshProgram.Use();
     meshProgram.Set(lightUniforms.lightViewProjection, light);
     meshProgram.Set(lightUniforms.shadows, quality.shadows ? 1.0f : 0.0f);
@@ -434,6 +438,13 @@ void Renderer::Draw() {
     const Scene& scene = state.host.CurrentScene();
     const Environment* found = scene.FindBehaviour<Environment>();
     const Environment& environment = found ? *found : state.defaultEnvironment;
+    const Camera* camera = scene.FindBehaviour<Camera>();
+
+    // The sun's map first, before the window is cleared: a phone's tiled GPU (and a software
+    // rasteriser) then draws the window's picture in one pass, instead of putting it aside half done
+    // to draw the map and taking it up again.
+    state.light =
+        camera && state.quality.shadows ? state.DrawShadowMap(scene, *camera, environment) : glm::mat4(1.0f);
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, state.drawable.x, state.drawable.y);
@@ -449,22 +460,18 @@ void Renderer::Draw() {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
-    if (const Camera* camera = scene.FindBehaviour<Camera>()) {
+    if (camera) {
         const float scale = std::clamp(state.quality.renderScale, 0.25f, 1.0f);
         if (scale < 1.0f) {
             // The world at a share of the resolution, scaled up; the screen layer stays sharp.
             const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(area.size) * scale), glm::ivec2(1));
             state.sceneTarget.Bind(size);
-            state.worldFramebuffer = state.sceneTarget.Framebuffer();
-            state.worldViewport = {{0, 0}, size};
             glClearColor(environment.fogColor.r, environment.fogColor.g, environment.fogColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             state.DrawWorld(scene, *camera, environment);
             state.sceneTarget.BlitTo(area.origin, area.size);
             glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
         } else {
-            state.worldFramebuffer = 0;
-            state.worldViewport = area;
             state.DrawWorld(scene, *camera, environment);
         }
     }

@@ -162,6 +162,24 @@ TEST_F(RendererTest, ABlobShadowLiesOnTheStaticGroundBelowNotUnderIt) {
     EXPECT_LT(shaded, plain * 0.85f);
 }
 
+// The sun's map holds what can shadow the picture: a post out of sight to the left whose shadow falls
+// across the ground ahead, not a post behind the eye whose shadow falls behind it, nor the ground.
+TEST_F(RendererTest, TheSunsMapHoldsWhatCanShadowThePictureAndNothingElse) {
+    Scene().CreateObject("Sky").AddBehaviour<Engine::Environment>().sunDirection = {1, -1, 0};
+    Mesh("Ground", "plane", {0, 0, 0}, {100, 0, 100}, Sand);
+    Mesh("Aside", "box", {-6, 3, 8}, {0.4f, 6, 2}, Red);
+    Mesh("Behind", "box", {-6, 3, -10}, {0.4f, 6, 2}, Red);
+    renderer->SetQuality({true, 1.0f});
+    const Engine::FrameImage frame = Draw();
+    EXPECT_EQ(renderer->LastFrameStats().instances, 2)
+        << "the ground in the picture, the post aside in the map";
+    // The post's shadow runs from its foot at x = -6 to its top's at x = 0.
+    const glm::vec3 shaded = camera->WorldToScreen({-1, 0, 8});
+    const glm::vec3 lit = camera->WorldToScreen({1, 0, 8});
+    EXPECT_LT(glm::length(Colour(frame.Pixel({int(shaded.x), int(shaded.y)}))),
+              0.85f * glm::length(Colour(frame.Pixel({int(lit.x), int(lit.y)}))));
+}
+
 TEST_F(RendererTest, DecalsSitOnTheirPartAndMoveWithIt) {
     ASSERT_NE(engine->Services().decals, nullptr);
     MeshRenderer& spine = Mesh("Spine", "box", {0, 1.6f, 4}, {1, 1, 1}, Sand);

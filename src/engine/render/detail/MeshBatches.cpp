@@ -22,6 +22,14 @@ constexpr float MinimumVolume = 1e-12f;
 constexpr float CullMargin = 1e-3f;
 // A coarser detail is taken only while its outline strays from a true circle by at most this much.
 constexpr float OutlinePixels = 0.5f;
+// A caster's shadow counts as seen this far, in metres, beyond where it could fall: the lit meshes'
+// filter and their push along the normal read the map a little to the side of a point.
+constexpr float ShadowMargin = 0.25f;
+// Bounds of at most this height, in metres, are flat; a flat mesh lying this close to the floor is on it.
+constexpr float FlatHeight = 1e-3f;
+constexpr float OnTheFloor = 0.05f;
+// Sunlight more level than this (the downward share of its direction) throws shadows too long to bound.
+constexpr float GrazingSun = 0.05f;
 
 // The six planes of a view-projection's clip volume, normalised, normals pointing in.
 class Frustum {
@@ -90,6 +98,7 @@ void MeshBatches::Collect(const Scene& scene, const MeshView& view, MeshCache& m
     for (std::vector<MeshInstance>& instances : _byMesh)
         instances.clear();
     _sorted.clear();
+    _seen.clear();
 
     for (const MeshRenderer* renderer : scene.FindBehaviours<MeshRenderer>()) {
         const SurfaceLook look = renderer->Look();
@@ -116,17 +125,24 @@ void MeshBatches::Collect(const Scene& scene, const MeshView& view, MeshCache& m
                                                   kind == MeshKind::Sphere ? glm::length(linear[1]) : 0.0f});
             placed.lift = sizing.lift;
         }
+        if (!placed.flat && frustum.Sees(glm::vec3(placed.model[3]), placed.halfExtent))
+            _seen.push_back({renderer, look});
+    }
+    if (view.receivers)
+        KeepCastersSeenFrom(*view.receivers);
+
+    for (const Seen& seen : _seen) {
+        const MeshRenderer::Placement& placed = seen.renderer->_placement;
         const glm::vec3 centre{placed.model[3]};
-        if (placed.flat || !frustum.Sees(centre, placed.halfExtent))
-            continue;
+        const MeshKind kind = placed.kind;
         const int detail =
             MeshCache::IsRound(kind) ? RoundDetail(centre, placed.halfExtent, placed.roundRadius, view) : 0;
         const size_t slot = MeshCache::Slot(kind, detail);
         const MeshInstance instance{
-            placed.model, placed.normalMatrix, look.color, {placed.lift, look.unlit ? 1.0f : 0.0f}};
-        if (look.color.a < 1.0f)
+            placed.model, placed.normalMatrix, seen.look.color, {placed.lift, seen.look.unlit ? 1.0f : 0.0f}};
+        if (seen.look.color.a < 1.0f)
             _sorted.push_back(
-                {instance, &meshes.Get(slot), glm::distance(renderer->Node().Position(), view.eye)});
+                {instance, &meshes.Get(slot), glm::distance(seen.renderer->Node().Position(), view.eye)});
         else
             _byMesh[slot].push_back(instance);
     }
@@ -162,6 +178,32 @@ void MeshBatches::Collect(const Scene& scene, const MeshView& view, MeshCache& m
                  _instances.data(), GL_STREAM_DRAW);
     ++stats.bufferUploads;
     _uploaded.swap(_instances);
+}
+
+void MeshBatches::KeepCastersSeenFrom(const ShadowReceivers& receivers) {
+    // The floor: the lowest of what the map holds. Shadows fall down the sunlight onto what lies
+    // above it, so a caster's shadow stays within its bounds swept along the light down to the floor.
+    float floor = std::numeric_limits<float>::max();
+    for (const Seen& seen : _seen) {
+        const MeshRenderer::Placement& placed = seen.renderer->_placement;
+        floor = std::min(floor, placed.model[3].y - placed.halfExtent.y);
+    }
+    const Frustum camera(receivers.viewProjection);
+    const float length = glm::length(receivers.sunDirection);
+    const glm::vec3 along = length > 0.0f ? receivers.sunDirection / length : glm::vec3(0, -1, 0);
+    std::erase_if(_seen, [&](const Seen& seen) {
+        const MeshRenderer::Placement& placed = seen.renderer->_placement;
+        const glm::vec3 centre{placed.model[3]};
+        const glm::vec3& half = placed.halfExtent;
+        const float top = centre.y + half.y;
+        // The ground, and what lies flat on it, shades nothing but what it covers.
+        if (half.y <= FlatHeight && top <= floor + OnTheFloor)
+            return true;
+        if (along.y > -GrazingSun)
+            return false;
+        const glm::vec3 sweep = along * ((top - floor) / -along.y);
+        return !camera.Sees(centre + sweep * 0.5f, half + glm::abs(sweep) * 0.5f + ShadowMargin);
+    });
 }
 
 void MeshBatches::DrawOpaque(RenderStats& stats) const {

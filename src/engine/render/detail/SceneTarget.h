@@ -17,7 +17,6 @@ public:
 
     // Makes a picture of `size` (made again when the size changes) the target of drawing.
     void Bind(glm::ivec2 size);
-    GLuint Framebuffer() const { return _framebuffer; }
     // Scales the picture onto the default framebuffer's rectangle at `origin`, `size`.
     void BlitTo(glm::ivec2 origin, glm::ivec2 size) const;
 

@@ -91,8 +91,10 @@ void main() {
 }
 )";
 
-// Sunlight through the shadow map: nine filtered taps, each itself a 2x2 comparison, give the edge
-// of a shadow a soft fall-off of about two texels.
+// Sunlight through the shadow map: four filtered taps three quarters of a texel to either side of the
+// point, each itself a 2x2 comparison, soften a shadow's edge over about three texels. Every tap is
+// paid for on every fragment (a software rasteriser runs both sides of a branch), so there are no
+// more of them than the softness needs.
 const std::string MeshFragment = std::string(FogFragment) + R"(
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadows;
@@ -108,13 +110,15 @@ float Sunlit() {
     highp vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5, p.z - 0.0008));
+    highp vec2 side = uShadowTexel * 0.75;
+    highp float depth = p.z - 0.0008;
+    float lit = texture(uShadowMap, vec3(p.x - side.x, p.y - side.y, depth)) +
+                texture(uShadowMap, vec3(p.x + side.x, p.y - side.y, depth)) +
+                texture(uShadowMap, vec3(p.x - side.x, p.y + side.y, depth)) +
+                texture(uShadowMap, vec3(p.x + side.x, p.y + side.y, depth));
     // Shadows thin out towards the map's edge instead of ending on a line.
     highp vec2 edge = min(p.xy, 1.0 - p.xy);
-    return mix(1.0, lit / 9.0, smoothstep(0.0, 0.06, min(edge.x, edge.y)));
+    return mix(1.0, lit * 0.25, smoothstep(0.0, 0.06, min(edge.x, edge.y)));
 }
 void main() {
     oColor = vec4(Fogged(vShade + vSun * Sunlit()), vAlpha);

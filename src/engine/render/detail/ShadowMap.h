@@ -7,10 +7,12 @@
 namespace Engine {
 
 // The sun's depth over the ground around and ahead of the eye, for soft shadows of everything that
-// stands: one depth texture drawn each frame from the sun, compared with by the lit meshes.
+// stands: one depth texture drawn each frame from the sun, compared with by the lit meshes. Its texels
+// are 6 cm of ground, about what the lit meshes' filter softens an edge over: a finer map costs a
+// software rasteriser or a phone's memory far more to clear, fill and read than it shows.
 class ShadowMap {
 public:
-    static constexpr int Size = 2048;
+    static constexpr int Size = 1024;
     // Half the side of the square of ground the map covers, in metres: the stop and its bandits.
     static constexpr float Radius = 32.0f;
 
