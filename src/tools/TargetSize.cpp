@@ -91,4 +91,20 @@ PresentedSize PresentedBody(const EnemyView& enemy, const PlayerEye& eye) {
     return {bodySize.x, bodySize.y, ScreenExtent(head, eye, towards).y};
 }
 
+float HalfWidthDegrees(const PlayerEye& eye) {
+    const float aspect = eye.screen.x / eye.screen.y;
+    return glm::degrees(std::atan(std::tan(glm::radians(eye.fieldOfView) * 0.5f) * aspect));
+}
+
+float SideAngle(const PlayerEye& eye, const glm::vec3& forward, const glm::vec3& point) {
+    const glm::vec2 ahead = glm::vec2(forward.x, forward.z);
+    const glm::vec2 to = glm::vec2(point.x - eye.position.x, point.z - eye.position.z);
+    if (glm::length(ahead) < 1e-5f || glm::length(to) < 1e-5f)
+        return 0.0f;
+    // The side axis turns with the facing as the scene's x axis does with the z axis.
+    const glm::vec2 along = glm::normalize(ahead);
+    const glm::vec2 right(along.y, -along.x);
+    return glm::degrees(std::atan2(glm::dot(to, right), glm::dot(to, along)));
+}
+
 } // namespace Prairie

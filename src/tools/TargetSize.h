@@ -29,4 +29,15 @@ inline constexpr glm::vec2 ThumbTarget{48.0f, 96.0f};
 // Measures the enemy as it stands now, from `eye`.
 PresentedSize PresentedBody(const EnemyView& enemy, const PlayerEye& eye);
 
+// How far inside the picture's side edges an enemy must stand at its stop, in degrees: a hit throws
+// it down and it may get up a metre or more to the side, and one that gets up outside the picture can
+// never be shot, as the player does not turn at a stop.
+inline constexpr float EdgeMargin = 7.0f;
+
+// Half the picture's width, in degrees, for the eye's vertical field of view and screen.
+float HalfWidthDegrees(const PlayerEye& eye);
+
+// Degrees to the side of the eye's facing (`forward`, flattened) at which `point` stands; positive to the right.
+float SideAngle(const PlayerEye& eye, const glm::vec3& forward, const glm::vec3& point);
+
 } // namespace Prairie

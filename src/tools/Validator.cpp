@@ -27,6 +27,7 @@
 #include "tools/TargetSize.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -228,8 +229,8 @@ private:
         }
     }
 
-    // Every enemy, seen from the stop where it acts, must be big enough for a thumb; a smaller one
-    // is a warning, as the level still plays.
+    // Every enemy, seen from the stop where it acts, must be big enough for a thumb and stand clear of
+    // the picture's side edges; one that does not is a warning, as the level still plays.
     void CheckTargets(const std::string& path, const Engine::SceneObject& root) {
         const View& view = EyeView();
         for (const Waypoint* stop : root.GetBehavioursInChildren<Waypoint>()) {
@@ -239,7 +240,18 @@ private:
             PlayerEye eye;
             eye.position = point->Position() + point->Rotation() * view.eye;
             eye.fieldOfView = view.fieldOfView;
+            const float halfWidth = HalfWidthDegrees(eye);
             for (const EnemyView* enemy : stop->Object().GetBehavioursInChildren<EnemyView>()) {
+                const float side = SideAngle(eye, point->Forward(), enemy->Node().Position());
+                if (std::abs(side) > halfWidth - EdgeMargin) {
+                    char message[240];
+                    std::snprintf(message, sizeof message,
+                                  "seen from its stop the enemy stands %.1f deg from the picture's side edge, "
+                                  "less than %.0f: a hit can throw it out of sight, where it cannot be shot; "
+                                  "bring it nearer the middle",
+                                  halfWidth - std::abs(side), EdgeMargin);
+                    _warnings.push_back({path, PathOf(enemy->Object()), message});
+                }
                 const PresentedSize size = PresentedBody(*enemy, eye);
                 if (size.width >= ThumbTarget.x && size.height >= ThumbTarget.y)
                     continue;

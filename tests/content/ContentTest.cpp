@@ -392,7 +392,7 @@ const Engine::SceneObject* FirstStruck(Engine::PhysicsWorld& physics, const glm:
 
 // Standing at a stop, the player sees every enemy of that stop and can reach its head from the gun:
 // nothing but the stop's own enemies, or those of earlier stops (all down before the player moves
-// on), stands in the way, and the head is inside the picture.
+// on), stands in the way, and the head is well inside the picture.
 TEST_P(ShippedLevel, EveryStopFramesItsEnemiesInTheOpen) {
     ShippedGame game;
     std::shared_ptr<GameConfig> config = game.Config();
@@ -416,7 +416,9 @@ TEST_P(ShippedLevel, EveryStopFramesItsEnemiesInTheOpen) {
             ASSERT_NE(head, nullptr);
             const glm::vec3 seen = glm::inverse(point.Rotation()) * (head->Position() - eye);
             EXPECT_GT(seen.z, 0.0f);
-            EXPECT_LT(std::abs(std::atan2(seen.x, seen.z)), halfWidth) << "outside the picture";
+            // Well inside the picture: thrown aside by a hit, it still gets up where it can be shot.
+            EXPECT_LT(std::abs(std::atan2(seen.x, seen.z)), halfWidth - glm::radians(EdgeMargin))
+                << "too near the picture's side edge";
             for (const glm::vec3& from : {eye, muzzle}) {
                 const Engine::SceneObject* struck = FirstStruck(physics, from, head->Position(), down);
                 ASSERT_NE(struck, nullptr);

@@ -86,9 +86,10 @@ TEST(Validator, ChecksAFileOutsideTheAssetsUnderTheNameGiven) {
     EXPECT_EQ(problems[0].message, "the level has no active Waypoint, so it cannot be played");
 }
 
-// Seen from its stop, a bandit 40 m off shows a body smaller than a thumb: a warning, not a problem,
-// and only for that one; the one 12 m off is left alone.
-TEST(Validator, WarnsOfAnEnemyTooSmallForAThumbAtItsStop) {
+// Seen from its stop, a bandit 40 m off shows a body smaller than a thumb, and one 14 degrees to the
+// side of a picture 18 degrees wide each way can be thrown out of it: a warning each, not a problem;
+// the one 12 m off straight ahead is left alone.
+TEST(Validator, WarnsOfAnEnemyTooSmallForAThumbOrNearThePicturesEdge) {
     Testing::TempDir author;
     const std::string level = author
                                   .Write("far.json", R"({"name": "Far", "behaviours": [{"type": "LevelData"}],
@@ -97,17 +98,22 @@ TEST(Validator, WarnsOfAnEnemyTooSmallForAThumbAtItsStop) {
             {"name": "Near", "template": "templates/enemy_shooter.json", "position": [0, 0, 12],
              "rotation": [0, 180, 0]},
             {"name": "Distant", "template": "templates/enemy_shooter.json", "position": [3, 2, 40],
+             "rotation": [0, 180, 0]},
+            {"name": "Edge", "template": "templates/enemy_shooter.json", "position": [-2.9, 0, 11.64],
              "rotation": [0, 180, 0]}]}]})")
                                   .string();
     std::vector<Engine::Error> warnings;
     const std::vector<Engine::Error> problems =
         Prairie::ValidateAssets(PRAIRIE_SOURCE_ASSETS, {level}, &warnings);
     EXPECT_TRUE(problems.empty()) << problems.front().ToString();
-    ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings.size());
+    ASSERT_EQ(warnings.size(), 2u) << testing::PrintToString(warnings.size());
     EXPECT_EQ(warnings[0].file, level);
     EXPECT_EQ(warnings[0].pointer, "/Far/Stop/Distant");
     EXPECT_NE(warnings[0].message.find("less than a thumb's 48 by 96"), std::string::npos)
         << warnings[0].message;
+    EXPECT_EQ(warnings[1].pointer, "/Far/Stop/Edge");
+    EXPECT_NE(warnings[1].message.find("stands 4.0 deg from the picture's side edge"), std::string::npos)
+        << warnings[1].message;
 }
 
 // What a path names decides what is checked: a folder, every asset file below it (also one named like
