@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 
 // The decoder's declarations only; its code is linked in from stb's library.
@@ -91,6 +92,18 @@ std::optional<AudioClip> ReadPlainPcm16(const std::string& bytes) {
     return AudioClip(std::move(samples), channels, static_cast<int>(rate));
 }
 
+// Whether the decoder's refusal to open the file came from memory running out.
+bool OpenFailsForMemory(const std::string& fileBytes) {
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(fileBytes.data()),
+                                                static_cast<int>(fileBytes.size()), &error, nullptr);
+    if (vorbis) {
+        stb_vorbis_close(vorbis);
+        return false;
+    }
+    return error == VORBIS_outofmem;
+}
+
 } // namespace
 
 Result<std::shared_ptr<AudioClip>> DecodeVorbis(const std::string& fileBytes, const std::string& path) {
@@ -102,6 +115,9 @@ Result<std::shared_ptr<AudioClip>> DecodeVorbis(const std::string& fileBytes, co
         stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(fileBytes.data()),
                                  static_cast<int>(fileBytes.size()), &channels, &rate, &decoded);
     std::unique_ptr<short, decltype(&std::free)> owned(decoded, &std::free);
+    // Memory running out is not a fault of the file: it ends the run as any other allocation does.
+    if (frames == -2 || (frames == -1 && OpenFailsForMemory(fileBytes)))
+        throw std::bad_alloc();
     if (frames < 0 || decoded == nullptr)
         return Error{path, "", "not a readable Ogg Vorbis file"};
     if (channels != 1 && channels != 2)
