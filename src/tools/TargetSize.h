@@ -37,7 +37,8 @@ inline constexpr float EdgeMargin = 7.0f;
 // Half the picture's width, in degrees, for the eye's vertical field of view and screen.
 float HalfWidthDegrees(const PlayerEye& eye);
 
-// Degrees to the side of the eye's facing (`forward`, flattened) at which `point` stands; positive to the right.
+// Degrees to the side of the eye's facing (`forward`, flattened) at which `point` stands, positive
+// to the right.
 float SideAngle(const PlayerEye& eye, const glm::vec3& forward, const glm::vec3& point);
 
 } // namespace Prairie

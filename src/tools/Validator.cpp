@@ -245,11 +245,12 @@ private:
                 const float side = SideAngle(eye, point->Forward(), enemy->Node().Position());
                 if (std::abs(side) > halfWidth - EdgeMargin) {
                     char message[240];
-                    std::snprintf(message, sizeof message,
-                                  "seen from its stop the enemy stands %.1f deg from the picture's side edge, "
-                                  "less than %.0f: a hit can throw it out of sight, where it cannot be shot; "
-                                  "bring it nearer the middle",
-                                  halfWidth - std::abs(side), EdgeMargin);
+                    std::snprintf(
+                        message, sizeof message,
+                        "seen from its stop the enemy stands %.1f deg from the picture's side edge, "
+                        "less than %.0f: a hit can throw it out of sight, where it cannot be shot; "
+                        "bring it nearer the middle",
+                        halfWidth - std::abs(side), EdgeMargin);
                     _warnings.push_back({path, PathOf(enemy->Object()), message});
                 }
                 const PresentedSize size = PresentedBody(*enemy, eye);

@@ -158,7 +158,7 @@ glm::dvec3 MeanDifference(const Engine::FrameImage& a, const Engine::FrameImage&
 }
 
 // The trace of the bot's first `frames` frames in the saloon, drawn into a hidden window or not drawn.
-std::string PlayedTrace(bool drawn, int frames, std::string& error) {
+std::string PlayedTrace(const char* level, bool drawn, int frames, std::string& error) {
     std::unique_ptr<RenderTests::OffscreenContext> context;
     if (drawn) {
         context = std::make_unique<RenderTests::OffscreenContext>(Screen);
@@ -167,7 +167,7 @@ std::string PlayedTrace(bool drawn, int frames, std::string& error) {
             return "";
         }
     }
-    BotRun run(PlayLevel, drawn, true);
+    BotRun run(level, drawn, true);
     if (Engine::Status status = run.Begin(); !status) {
         error = status.GetError().ToString();
         return "";
@@ -220,14 +220,15 @@ TEST(EsRender, TheShippedGameLooksTheSameOnOpenGlEsAsOnDesktopOpenGl) {
 }
 
 // Drawing looks at the game and never changes it: a run drawn in a window with a fixed step is the
-// same run as headless, so a run recorded in a window replays headless. Four seconds of the saloon see
+// same run as headless, so a run recorded in a window replays headless. Four seconds of Dusty Road see
 // bandits shot down, lying as ragdolls over the shadows' ground below them, and one getting up.
 TEST(EsRender, DrawingTheGameDoesNotChangeHowItPlays) {
     constexpr int Frames = 240;
+    constexpr const char* Level = "levels/1_dusty_road.json";
     std::string error;
-    const std::string undrawn = PlayedTrace(false, Frames, error);
+    const std::string undrawn = PlayedTrace(Level, false, Frames, error);
     ASSERT_TRUE(error.empty()) << error;
-    const std::string drawn = PlayedTrace(true, Frames, error);
+    const std::string drawn = PlayedTrace(Level, true, Frames, error);
     if (!error.empty())
         GTEST_SKIP() << "no GL context: " << error;
     ASSERT_NE(undrawn.find("\"enemy up\""), std::string::npos) << "a bandit got up in the run";
