@@ -106,8 +106,13 @@ struct Renderer::State {
     RenderQuality quality;
     // Made when first needed: a run with shadows off never allocates the map.
     std::unique_ptr<ShadowMap> shadowMap;
-    // This frame's view and projection of the sun over the map.
+    // The sun's view and projection the map was drawn with, and the scene and camera it was drawn for.
+    // The map is drawn every other frame and read as it is in between: a moving shadow then trails its
+    // caster by one frame at most (a quarter of a texel for a walking bandit).
     glm::mat4 light{1.0f};
+    const Scene* mapScene = nullptr;
+    const Camera* mapCamera = nullptr;
+    bool mapKept = false;
     SceneTarget sceneTarget;
     SkyUniforms skyUniforms{skyProgram};
     WorldUniforms meshUniforms{meshProgram};
@@ -443,8 +448,16 @@ void Renderer::Draw() {
     // The sun's map first, before the window is cleared: a phone's tiled GPU (and a software
     // rasteriser) then draws the window's picture in one pass, instead of putting it aside half done
     // to draw the map and taking it up again.
-    state.light =
-        camera && state.quality.shadows ? state.DrawShadowMap(scene, *camera, environment) : glm::mat4(1.0f);
+    if (!camera || !state.quality.shadows) {
+        state.mapCamera = nullptr;
+    } else if (state.mapKept || camera != state.mapCamera || &scene != state.mapScene) {
+        state.light = state.DrawShadowMap(scene, *camera, environment);
+        state.mapScene = &scene;
+        state.mapCamera = camera;
+        state.mapKept = false;
+    } else {
+        state.mapKept = true;
+    }
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, state.drawable.x, state.drawable.y);

@@ -180,6 +180,21 @@ TEST_F(RendererTest, TheSunsMapHoldsWhatCanShadowThePictureAndNothingElse) {
               0.85f * glm::length(Colour(frame.Pixel({int(lit.x), int(lit.y)}))));
 }
 
+// The map is drawn every other frame and read as it is in between, which changes nothing while
+// nothing moves.
+TEST_F(RendererTest, TheSunsMapIsDrawnEveryOtherFrame) {
+    Mesh("Ground", "plane", {0, 0, 0}, {100, 0, 100}, Sand);
+    Mesh("Post", "box", {0, 1, 6}, {0.4f, 2, 0.4f}, Red);
+    renderer->SetQuality({true, 1.0f});
+    const Engine::FrameImage drawn = Draw();
+    const int drawnCalls = renderer->LastFrameStats().drawCalls;
+    const Engine::FrameImage kept = Draw();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, drawnCalls - 1) << "the post's draw into the map";
+    EXPECT_EQ(kept.rgba, drawn.rgba);
+    Draw();
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, drawnCalls);
+}
+
 TEST_F(RendererTest, DecalsSitOnTheirPartAndMoveWithIt) {
     ASSERT_NE(engine->Services().decals, nullptr);
     MeshRenderer& spine = Mesh("Spine", "box", {0, 1.6f, 4}, {1, 1, 1}, Sand);

@@ -91,10 +91,10 @@ void main() {
 }
 )";
 
-// Sunlight through the shadow map: four filtered taps three quarters of a texel to either side of the
-// point, each itself a 2x2 comparison, soften a shadow's edge over about three texels. Every tap is
-// paid for on every fragment (a software rasteriser runs both sides of a branch), so there are no
-// more of them than the softness needs.
+// Sunlight through the shadow map: two filtered taps three quarters of a texel to either side of the
+// point along a diagonal of the map, each itself a 2x2 comparison, soften a shadow's edge over about
+// three texels. Every tap is paid for on every fragment (a software rasteriser runs both sides of a
+// branch), so there are no more of them than the softness needs.
 const std::string MeshFragment = std::string(FogFragment) + R"(
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadows;
@@ -112,13 +112,10 @@ float Sunlit() {
         return 1.0;
     highp vec2 side = uShadowTexel * 0.75;
     highp float depth = p.z - 0.0008;
-    float lit = texture(uShadowMap, vec3(p.x - side.x, p.y - side.y, depth)) +
-                texture(uShadowMap, vec3(p.x + side.x, p.y - side.y, depth)) +
-                texture(uShadowMap, vec3(p.x - side.x, p.y + side.y, depth)) +
-                texture(uShadowMap, vec3(p.x + side.x, p.y + side.y, depth));
+    float lit = texture(uShadowMap, vec3(p.xy - side, depth)) + texture(uShadowMap, vec3(p.xy + side, depth));
     // Shadows thin out towards the map's edge instead of ending on a line.
     highp vec2 edge = min(p.xy, 1.0 - p.xy);
-    return mix(1.0, lit * 0.25, smoothstep(0.0, 0.06, min(edge.x, edge.y)));
+    return mix(1.0, lit * 0.5, smoothstep(0.0, 0.06, min(edge.x, edge.y)));
 }
 void main() {
     oColor = vec4(Fogged(vShade + vSun * Sunlit()), vAlpha);
