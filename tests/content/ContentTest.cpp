@@ -404,7 +404,9 @@ TEST_P(ShippedLevel, EveryStopFramesItsEnemiesInTheOpen) {
     Engine::PhysicsWorld& physics = *game.Engine().GetServices().physics;
     // The eye stands 1.6 above the point; the revolver's muzzle hangs below and to the right of it.
     const glm::vec3 eyeOffset{0.0f, 1.6f, 0.0f}, muzzleOffset{0.12f, -0.2f, 0.58f};
-    const float halfWidth = std::atan(std::tan(glm::radians(30.0f)) * 9.0f / 16.0f);
+    // The picture the validator measures: the game's 60-degree view on a portrait phone.
+    const PlayerEye phone{glm::vec3(0.0f), 60.0f, {1080.0f, 1920.0f}};
+    const float halfWidth = glm::radians(HalfWidthDegrees(phone));
     std::vector<Waypoint*> down;
     for (Waypoint* stop : root->GetBehavioursInChildren<Waypoint>()) {
         const Engine::SceneNode& point = *stop->point.Get();
@@ -428,7 +430,7 @@ TEST_P(ShippedLevel, EveryStopFramesItsEnemiesInTheOpen) {
                     << struck->Node().Position().x << ", " << struck->Node().Position().z << ")";
             }
             // A thumb can hit the body; the head stays the smaller, skilled shot.
-            const PresentedSize size = PresentedBody(*enemy, {eye, 60.0f, {1080.0f, 1920.0f}});
+            const PresentedSize size = PresentedBody(*enemy, {eye, phone.fieldOfView, phone.screen});
             EXPECT_GE(size.width, ThumbTarget.x);
             EXPECT_GE(size.height, ThumbTarget.y);
             EXPECT_GT(size.head, 0.0f);
