@@ -18,7 +18,15 @@ namespace Engine {
 
 AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate)
     : _samples(std::move(samples)), _channels(std::max(channels, 1)), _sampleRate(std::max(sampleRate, 1)),
-      _duration(static_cast<float>(static_cast<double>(FrameCount()) / _sampleRate)) {}
+      _frames(_samples.size() / static_cast<size_t>(_channels)),
+      _duration(static_cast<float>(static_cast<double>(_frames) / _sampleRate)) {}
+
+AudioClip AudioClip::LengthOnly(size_t frames, int channels, int sampleRate) {
+    AudioClip clip({}, channels, sampleRate);
+    clip._frames = frames;
+    clip._duration = static_cast<float>(static_cast<double>(frames) / clip._sampleRate);
+    return clip;
+}
 
 namespace {
 
@@ -131,6 +139,34 @@ Result<std::shared_ptr<AudioClip>> DecodeVorbis(const std::string& fileBytes, co
     return clip;
 }
 
+Result<std::shared_ptr<AudioClip>> MeasureVorbis(const std::string& fileBytes, const std::string& path) {
+    if (fileBytes.size() > static_cast<size_t>(INT32_MAX))
+        return Error{path, "", "the file is too large to decode"};
+    int error = 0;
+    std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(
+        stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(fileBytes.data()),
+                               static_cast<int>(fileBytes.size()), &error, nullptr),
+        &stb_vorbis_close);
+    if (!vorbis && error == VORBIS_outofmem)
+        throw std::bad_alloc();
+    if (!vorbis)
+        return Error{path, "", "not a readable Ogg Vorbis file"};
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    const unsigned int frames = stb_vorbis_stream_length_in_samples(vorbis.get());
+    // A stream whose last page gives no length is decoded to learn it.
+    constexpr unsigned int UnknownLength = 0xffffffffu;
+    if (frames == UnknownLength)
+        return DecodeVorbis(fileBytes, path);
+    if (info.channels != 1 && info.channels != 2)
+        return Error{path, "", "has " + std::to_string(info.channels) + " channels; a sound has one or two"};
+    if (frames == 0)
+        return Error{path, "", "the Ogg Vorbis file holds no samples"};
+    auto clip = std::make_shared<AudioClip>(
+        AudioClip::LengthOnly(frames, info.channels, static_cast<int>(info.sample_rate)));
+    clip->SetName(path);
+    return clip;
+}
+
 namespace {
 
 Result<std::shared_ptr<AudioClip>> DecodeWav(const std::string& fileBytes, const std::string& path) {
@@ -153,12 +189,14 @@ Result<std::shared_ptr<AudioClip>> LoadWavClip(const std::filesystem::path& file
     return DecodeWav(fileBytes.Value(), path);
 }
 
-Result<std::shared_ptr<AudioClip>> LoadSoundClip(const std::filesystem::path& file, const std::string& path) {
+Result<std::shared_ptr<AudioClip>> LoadSoundClip(const std::filesystem::path& file, const std::string& path,
+                                                 SoundContent content) {
     Result<std::string> fileBytes = ReadFileText(file, path);
     if (!fileBytes)
         return fileBytes.GetError();
     if (fileBytes.Value().compare(0, 4, "OggS") == 0)
-        return DecodeVorbis(fileBytes.Value(), path);
+        return content == SoundContent::LengthOnly ? MeasureVorbis(fileBytes.Value(), path)
+                                                   : DecodeVorbis(fileBytes.Value(), path);
     return DecodeWav(fileBytes.Value(), path);
 }
 

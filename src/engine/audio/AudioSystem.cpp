@@ -28,13 +28,15 @@ AudioSystem& AudioSystem::Install(ModuleHost& host) {
         if (!backend)
             Log::Info("audio: no sound device opened, sounds are timed but silent");
     }
+    // Nothing is heard from the null backend, which times each sound by its length alone.
+    const SoundContent content = backend ? SoundContent::Samples : SoundContent::LengthOnly;
     if (!backend)
         backend = std::make_unique<NullAudioBackend>(time);
 
     auto& audio = static_cast<AudioSystem&>(
         host.AddModule(std::make_unique<AudioSystem>(std::move(backend), time, host.Settings().seed)));
     host.GetServices().audio = &audio;
-    RegisterAudioLoaders(*host.GetServices().assets);
+    RegisterAudioLoaders(*host.GetServices().assets, content);
     return audio;
 }
 

@@ -25,9 +25,11 @@ void RegisterAudioTypes(TypeRegistry& types) {
     types.Behaviour<AudioListener>("AudioListener");
 }
 
-void RegisterAudioLoaders(AssetDatabase& assets) {
-    assets.RegisterLoader<AudioClip>([](const std::filesystem::path& file, const std::string& path,
-                                        AssetDatabase&) { return LoadSoundClip(file, path); });
+void RegisterAudioLoaders(AssetDatabase& assets, SoundContent content) {
+    assets.RegisterLoader<AudioClip>(
+        [content](const std::filesystem::path& file, const std::string& path, AssetDatabase&) {
+            return LoadSoundClip(file, path, content);
+        });
 }
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
+
 namespace Engine {
 
 class AssetDatabase;
@@ -7,8 +9,8 @@ class TypeRegistry;
 
 // Registers the AudioSource behaviour with the loader.
 void RegisterAudioTypes(TypeRegistry& types);
-// Teaches an asset database to load AudioClip assets from WAV files (AudioSystem does it for the
-// runtime's own database).
-void RegisterAudioLoaders(AssetDatabase& assets);
+// Teaches an asset database to load AudioClip assets from Ogg Vorbis and WAV files (AudioSystem does it
+// for the runtime's own database, with their lengths only when no sound is heard).
+void RegisterAudioLoaders(AssetDatabase& assets, SoundContent content = SoundContent::Samples);
 
 } // namespace Engine

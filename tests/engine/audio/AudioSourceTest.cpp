@@ -198,6 +198,29 @@ TEST(AudioClipFile, PlainSixteenBitFilesDecodeAsSdlDecodesThem) {
     EXPECT_GT(files.size(), 20u) << "the shipped sounds are among the files";
 }
 
+// A run in which nothing is heard times its sounds by lengths read from the files' last pages: they must
+// be the lengths that decoding gives, or the run would play differently with a sound device.
+TEST(AudioClipFile, MeasuringAShippedOggFileGivesTheLengthDecodingGives) {
+    size_t measured = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(PRAIRIE_SOURCE_ASSETS) / "sounds")) {
+        if (entry.path().extension() != ".ogg")
+            continue;
+        const std::string name = entry.path().filename().string();
+        auto length = Engine::LoadSoundClip(entry.path(), name, Engine::SoundContent::LengthOnly);
+        auto decoded = Engine::LoadSoundClip(entry.path(), name, Engine::SoundContent::Samples);
+        ASSERT_TRUE(length && decoded) << name;
+        EXPECT_TRUE(length.Value()->Samples().empty()) << name;
+        EXPECT_EQ(length.Value()->FrameCount(), decoded.Value()->FrameCount()) << name;
+        EXPECT_EQ(length.Value()->Duration(), decoded.Value()->Duration()) << name;
+        EXPECT_EQ(length.Value()->Channels(), decoded.Value()->Channels()) << name;
+        EXPECT_EQ(length.Value()->SampleRate(), decoded.Value()->SampleRate()) << name;
+        EXPECT_EQ(length.Value()->Name(), name);
+        ++measured;
+    }
+    EXPECT_GT(measured, 20u) << "the shipped sounds are Ogg Vorbis files";
+}
+
 TEST(AudioClipFile, AMissingOrBrokenSoundIsALoadErrorNamingTheFile) {
     const std::string good = Wav(1, 1, 44100, 16, Bytes<int16_t>({1, 2, 3, 4}));
     struct Case {
@@ -227,10 +250,15 @@ TEST(AudioClipFile, AMissingOrBrokenSoundIsALoadErrorNamingTheFile) {
     for (const Case& c : cases) {
         const std::string path = std::string("sounds/") + c.name + ".wav";
         fixture.Folder().Write("assets/" + path, c.content);
+        // The headless fixture reads lengths only; a run that is heard decodes the samples.
         auto clip = fixture.GetEngine().Assets().Load<AudioClip>(path);
-        ASSERT_FALSE(clip) << c.name;
-        EXPECT_EQ(clip.GetError().file, path) << c.name;
-        EXPECT_NE(clip.GetError().message.find(c.message), std::string::npos) << clip.GetError().message;
+        auto decoded = Engine::LoadSoundClip(fixture.Folder().Path() / "assets" / path, path);
+        for (const auto* loaded : {&clip, &decoded}) {
+            ASSERT_FALSE(*loaded) << c.name;
+            EXPECT_EQ(loaded->GetError().file, path) << c.name;
+            EXPECT_NE(loaded->GetError().message.find(c.message), std::string::npos)
+                << loaded->GetError().message;
+        }
     }
     auto missing = fixture.GetEngine().Assets().Load<AudioClip>("sounds/none.ogg");
     ASSERT_FALSE(missing);
