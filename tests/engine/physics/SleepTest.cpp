@@ -36,5 +36,30 @@ TEST(Sleep, ABodyAsleepOnWhatIsRemovedFalls) {
     }
 }
 
+// A body beside another that keeps moving, close enough for their bounds to overlap but not touching,
+// falls asleep on its own; the moving one then rolling into it wakes it and pushes it away.
+TEST(Sleep, ABodyBesideAMovingOneSleepsUntilItIsStruck) {
+    Testing::EngineFixture fixture;
+    Engine::Scene& scene = fixture.Scene();
+    MakeBox(scene, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto& crate = MakeBox(scene, "Crate", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+    auto& crateBody = crate.Object().AddBehaviour<Engine::RigidBody>();
+    // Three centimetres from the crate's side, turning on the spot about the upright.
+    auto& ball = MakeSphere(scene, "Ball", {0.58f, 0.25f, 0}, 0.25f);
+    auto& ballBody = ball.Object().AddBehaviour<Engine::RigidBody>();
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        ballBody.SetAngularVelocity({0, 10, 0});
+        fixture.Step();
+    }
+    ASSERT_FALSE(ballBody.IsAsleep());
+    ASSERT_TRUE(crateBody.IsAsleep()) << "kept awake by a body it does not touch";
+
+    ballBody.SetAngularVelocity({0, 0, 0});
+    ballBody.SetVelocity({-3, 0, 0});
+    fixture.Step(30);
+    EXPECT_FALSE(crateBody.IsAsleep());
+    EXPECT_LT(crate.Node().Position().x, -0.1f) << "pushed by the ball";
+}
+
 } // namespace
 } // namespace PhysicsTests

@@ -2,6 +2,7 @@
 
 #include "engine/physics/detail/PhysicsRecords.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -43,9 +44,49 @@ std::vector<const btPersistentManifold*> SteppedWorld::PredictiveManifolds() con
     return found;
 }
 
+// Bodies share an island, and so fall asleep together, when they touch (a manifold holds a point), are
+// about to (a predictive contact) or are joined; the library's own rule joins every pair whose bounds
+// overlap, so that the fallen lying side by side kept one another awake while any of them stirred.
 void SteppedWorld::calculateSimulationIslands() {
     SortManifolds();
-    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    int index = 0;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!object->isStaticOrKinematicObject())
+            object->setIslandTag(index++);
+        object->setCompanionId(-1);
+        object->setHitFraction(1.0f);
+    }
+    islands.initUnionFind(index);
+    btUnionFind& unions = islands.getUnionFind();
+    auto unite = [&](const btCollisionObject* a, const btCollisionObject* b) {
+        if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
+            unions.unite(a->getIslandTag(), b->getIslandTag());
+    };
+    btDispatcher& dispatcher = *getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() > 0)
+            unite(manifold->getBody0(), manifold->getBody1());
+    }
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+        const btPersistentManifold* manifold = m_predictiveManifolds[i];
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (a && b && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject())
+            unions.unite(a->getIslandTag(), b->getIslandTag());
+    }
+    for (int i = 0; i < m_constraints.size(); ++i) {
+        const btTypedConstraint* constraint = m_constraints[i];
+        if (!constraint->isEnabled())
+            continue;
+        const btRigidBody& a = constraint->getRigidBodyA();
+        const btRigidBody& b = constraint->getRigidBodyB();
+        if (!a.isStaticOrKinematicObject() && !b.isStaticOrKinematicObject())
+            unions.unite(a.getIslandTag(), b.getIslandTag());
+    }
+    islands.storeIslandActivationState(this);
 }
 
 std::vector<btPersistentManifold*> SteppedWorld::LookAheadManifolds() {

@@ -32,6 +32,7 @@ public:
     // which follows the broadphase's history (when pairs were found and lost, how its trees grew). They
     // are put in an order of the objects' own alone first, so that a run plays the same however the
     // broadphase came to hold what it holds (for example with or without queries between steps).
+    // Islands are then made of the bodies that touch or are joined.
     void calculateSimulationIslands() override;
 
     std::vector<btPersistentManifold*> LookAheadManifolds();
