@@ -123,8 +123,12 @@ int BalanceCommand::Run(const std::string& assetsOption, const char* executable)
         }
         setup.levels.push_back(all[static_cast<size_t>(index)]);
     }
-    if (options.levels.empty())
+    std::vector<int> numbers = options.levels;
+    if (options.levels.empty()) {
         setup.levels = all;
+        for (size_t i = 0; i < all.size(); ++i)
+            numbers.push_back(static_cast<int>(i));
+    }
     setup.seeds = options.seeds;
     setup.jobs = options.jobs;
     // On a terminal the count is rewritten in place; in a log it shows every tenth of the way.
@@ -172,7 +176,7 @@ int BalanceCommand::Run(const std::string& assetsOption, const char* executable)
     bool written = true;
     for (const Engine::Status& status :
          {Engine::WriteWholeFile(options.json, BalanceJson(figures).dump(2) + "\n"),
-          WriteBalanceChart(options.chart, figures, *assets)})
+          WriteBalanceChart(options.chart, figures, numbers, *assets)})
         if (!status) {
             std::fprintf(stderr, "prairie: %s\n", status.GetError().message.c_str());
             written = false;

@@ -18,6 +18,21 @@ constexpr int Left = 80, Right = 20, Bottom = 60, LegendLine = 24;
 // One colour a player model, from the slowest to the quickest, taken again past the last.
 const glm::u8vec4 Colours[] = {{242, 165, 65, 255}, {185, 101, 58, 255}, {74, 144, 217, 255}};
 
+// The mean coverage of the font atlas's texels within the rectangle between corners `a` and `b` (in
+// texels, either corner first); at least one texel, however small the rectangle.
+uint8_t MeanCoverage(const Engine::FontAtlas& font, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 low = glm::min(a, b), high = glm::max(a, b);
+    const int x0 = std::clamp(static_cast<int>(std::floor(low.x)), 0, Engine::FontAtlas::Width - 1);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(high.x)), x0 + 1, Engine::FontAtlas::Width);
+    const int y0 = std::clamp(static_cast<int>(std::floor(low.y)), 0, Engine::FontAtlas::Height - 1);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(high.y)), y0 + 1, Engine::FontAtlas::Height);
+    unsigned sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            sum += font.Pixels()[static_cast<size_t>(y) * Engine::FontAtlas::Width + static_cast<size_t>(x)];
+    return static_cast<uint8_t>(sum / static_cast<unsigned>((x1 - x0) * (y1 - y0)));
+}
+
 // A picture painted in pixels, y down.
 class Canvas {
 public:
@@ -48,21 +63,17 @@ public:
                       x1 = static_cast<int>(std::ceil(x + glyph.max.x));
             const int y0 = static_cast<int>(std::floor(baseline - glyph.max.y)),
                       y1 = static_cast<int>(std::ceil(baseline - glyph.min.y));
+            // Each pixel takes the mean coverage of the atlas texels under it: small text drawn from
+            // large glyphs by one texel per pixel lost thin strokes (the bar of a 4, read as a 1).
+            const glm::vec2 texels(Engine::FontAtlas::Width, Engine::FontAtlas::Height);
+            const glm::vec2 uvStep((glyph.uvMax.x - glyph.uvMin.x) / static_cast<float>(std::max(1, x1 - x0)),
+                                   (glyph.uvMin.y - glyph.uvMax.y) /
+                                       static_cast<float>(std::max(1, y1 - y0)));
             for (int py = y0; py < y1; ++py)
                 for (int px = x0; px < x1; ++px) {
-                    const float u =
-                        glyph.uvMin.x + (glyph.uvMax.x - glyph.uvMin.x) *
-                                            ((static_cast<float>(px - x0) + 0.5f) / std::max(1, x1 - x0));
-                    const float v =
-                        glyph.uvMax.y + (glyph.uvMin.y - glyph.uvMax.y) *
-                                            ((static_cast<float>(py - y0) + 0.5f) / std::max(1, y1 - y0));
-                    const int tx = std::clamp(static_cast<int>(u * Engine::FontAtlas::Width), 0,
-                                              Engine::FontAtlas::Width - 1);
-                    const int ty = std::clamp(static_cast<int>(v * Engine::FontAtlas::Height), 0,
-                                              Engine::FontAtlas::Height - 1);
-                    const uint8_t coverage =
-                        font.Pixels()[static_cast<size_t>(ty) * Engine::FontAtlas::Width +
-                                      static_cast<size_t>(tx)];
+                    const glm::vec2 from(glyph.uvMin.x + uvStep.x * static_cast<float>(px - x0),
+                                         glyph.uvMax.y + uvStep.y * static_cast<float>(py - y0));
+                    const uint8_t coverage = MeanCoverage(font, from * texels, (from + uvStep) * texels);
                     if (px >= 0 && px < _width && py >= 0 && py < _height)
                         Blend(px, py, colour, coverage);
                 }
@@ -94,7 +105,7 @@ struct Plot {
 } // namespace
 
 Engine::Status WriteBalanceChart(const std::filesystem::path& file, const std::vector<PlayerFigures>& players,
-                                 const std::filesystem::path& assets) {
+                                 const std::vector<int>& numbers, const std::filesystem::path& assets) {
     const Engine::FontAtlas font(assets / Engine::FontAtlas::AssetFolder);
     const int models = static_cast<int>(players.size());
     const Plot plot{50 + LegendLine * models + 16};
@@ -129,10 +140,11 @@ Engine::Status WriteBalanceChart(const std::filesystem::path& file, const std::v
             canvas.Fill(static_cast<int>(x0) + 1, top, static_cast<int>(x0 + bar) - 1, plot.Y(0.0),
                         Colours[m % 3]);
             canvas.Text(font, std::to_string(static_cast<int>(std::lround(rate * 100))), x0 + bar / 2.0f,
-                        top - 14.0f, 10.0f, ink, true);
+                        top - 16.0f, 12.0f, ink, true);
         }
-        canvas.Text(font, std::to_string(i), Left + slot * (static_cast<float>(i) + 0.5f), plot.Y(0.0) + 8.0f,
-                    18.0f, ink, true);
+        const int number = i < numbers.size() ? numbers[i] : static_cast<int>(i);
+        canvas.Text(font, std::to_string(number), Left + slot * (static_cast<float>(i) + 0.5f),
+                    plot.Y(0.0) + 8.0f, 18.0f, ink, true);
     }
     canvas.Text(font, "level", Width / 2.0f, plot.Y(0.0) + 32.0f, 18.0f, ink, true);
     return Engine::WritePng(file, canvas.Image());
