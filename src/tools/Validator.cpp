@@ -15,6 +15,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -50,6 +51,8 @@ class Checker {
 public:
     explicit Checker(const std::filesystem::path& assets) : _runtime(Settings(assets)) {
         RegisterGameTypes(_runtime.Types());
+        // Sounds are decoded whole, as a run that is heard decodes them, not only measured.
+        Engine::RegisterAudioLoaders(_runtime.Assets(), Engine::SoundContent::Samples);
     }
 
     // `given` is a path from the working folder or an absolute one, or else a path in the assets folder.
