@@ -18,13 +18,11 @@ namespace Engine {
 
 AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate)
     : _samples(std::move(samples)), _channels(std::max(channels, 1)), _sampleRate(std::max(sampleRate, 1)),
-      _frames(_samples.size() / static_cast<size_t>(_channels)),
-      _duration(static_cast<float>(static_cast<double>(_frames) / _sampleRate)) {}
+      _frames(_samples.size() / static_cast<size_t>(_channels)) {}
 
 AudioClip AudioClip::LengthOnly(size_t frames, int channels, int sampleRate) {
     AudioClip clip({}, channels, sampleRate);
     clip._frames = frames;
-    clip._duration = static_cast<float>(static_cast<double>(frames) / clip._sampleRate);
     return clip;
 }
 
@@ -112,6 +110,15 @@ bool OpenFailsForMemory(const std::string& fileBytes) {
     return error == VORBIS_outofmem;
 }
 
+// What the game plays of an Ogg Vorbis stream, decoded or measured: one or two channels, some samples.
+Status CheckVorbisShape(int channels, size_t frames, const std::string& path) {
+    if (channels != 1 && channels != 2)
+        return Error{path, "", "has " + std::to_string(channels) + " channels; a sound has one or two"};
+    if (frames == 0)
+        return Error{path, "", "the Ogg Vorbis file holds no samples"};
+    return {};
+}
+
 } // namespace
 
 Result<std::shared_ptr<AudioClip>> DecodeVorbis(const std::string& fileBytes, const std::string& path) {
@@ -128,10 +135,8 @@ Result<std::shared_ptr<AudioClip>> DecodeVorbis(const std::string& fileBytes, co
         throw std::bad_alloc();
     if (frames < 0 || decoded == nullptr)
         return Error{path, "", "not a readable Ogg Vorbis file"};
-    if (channels != 1 && channels != 2)
-        return Error{path, "", "has " + std::to_string(channels) + " channels; a sound has one or two"};
-    if (frames == 0)
-        return Error{path, "", "the Ogg Vorbis file holds no samples"};
+    if (Status shape = CheckVorbisShape(channels, static_cast<size_t>(frames), path); !shape)
+        return shape.GetError();
     std::vector<int16_t> samples(decoded,
                                  decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
     auto clip = std::make_shared<AudioClip>(std::move(samples), channels, rate);
@@ -157,10 +162,8 @@ Result<std::shared_ptr<AudioClip>> MeasureVorbis(const std::string& fileBytes, c
     constexpr unsigned int UnknownLength = 0xffffffffu;
     if (frames == UnknownLength)
         return DecodeVorbis(fileBytes, path);
-    if (info.channels != 1 && info.channels != 2)
-        return Error{path, "", "has " + std::to_string(info.channels) + " channels; a sound has one or two"};
-    if (frames == 0)
-        return Error{path, "", "the Ogg Vorbis file holds no samples"};
+    if (Status shape = CheckVorbisShape(info.channels, frames, path); !shape)
+        return shape.GetError();
     auto clip = std::make_shared<AudioClip>(
         AudioClip::LengthOnly(frames, info.channels, static_cast<int>(info.sample_rate)));
     clip->SetName(path);

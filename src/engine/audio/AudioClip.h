@@ -28,7 +28,7 @@ public:
     // Sample frames (one sample per channel each).
     size_t FrameCount() const { return _frames; }
     // Playback length in seconds.
-    float Duration() const { return _duration; }
+    float Duration() const { return static_cast<float>(static_cast<double>(_frames) / _sampleRate); }
     // The asset path it was loaded from (empty for a clip made in code).
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -38,7 +38,6 @@ private:
     int _channels;
     int _sampleRate;
     size_t _frames;
-    float _duration;
     std::string _name;
 };
 

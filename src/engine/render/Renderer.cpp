@@ -139,7 +139,10 @@ struct Renderer::State {
 
     void CreateBuffers();
     void DeleteBuffers();
-    glm::mat4 ViewProjection(const Camera& camera) const;
+    glm::mat4 Projection(const Camera& camera) const;
+    glm::mat4 ViewProjection(const Camera& camera) const {
+        return Projection(camera) * camera.DrawViewMatrix();
+    }
     void DrawWorld(const Scene& scene, const Camera& camera, const Environment& environment);
     void DrawMeshes(const Scene& scene, const MeshView& view, const Environment& environment);
     // Draws the depth from the sun of what can shadow the camera's view; returns the sun's view and
@@ -199,17 +202,15 @@ void Renderer::State::DeleteBuffers() {
     glDeleteTextures(1, &fontTexture);
 }
 
-glm::mat4 Renderer::State::ViewProjection(const Camera& camera) const {
+glm::mat4 Renderer::State::Projection(const Camera& camera) const {
     const float aspect =
         static_cast<float>(viewport.size.x) / static_cast<float>(std::max(viewport.size.y, 1));
-    return camera.ProjectionMatrix(aspect) * camera.DrawViewMatrix();
+    return camera.ProjectionMatrix(aspect);
 }
 
 void Renderer::State::DrawWorld(const Scene& scene, const Camera& camera, const Environment& environment) {
-    const float aspect =
-        static_cast<float>(viewport.size.x) / static_cast<float>(std::max(viewport.size.y, 1));
-    const glm::mat4 projection = camera.ProjectionMatrix(aspect);
-    const glm::mat4 viewProjection = ViewProjection(camera);
+    const glm::mat4 projection = Projection(camera);
+    const glm::mat4 viewProjection = projection * camera.DrawViewMatrix();
     const glm::vec3 eye = camera.Node().Position();
 
     glDisable(GL_DEPTH_TEST);
